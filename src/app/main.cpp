@@ -1,0 +1,45 @@
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/main_window.h"
+#include "hardware/platform/clock.h"
+
+namespace {
+
+bool DisplayAvailable() {
+#if defined(Q_OS_LINUX)
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "kelvara: Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt).\n"
+                     "Starten Sie das Programm in einer grafischen Sitzung, oder unter Xvfb:\n"
+                     "  xvfb-run -a kelvara\n"
+                     "Die Tests laufen ohne Bildschirm: scripts/test.sh\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Turbo Kelvara 2000");
+
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+
+    kelvara::SteadyClock clock;
+    kelvara::gui::TForm1 form(clock, args);
+    form.show();
+    return QApplication::exec();
+}

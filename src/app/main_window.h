@@ -1,0 +1,70 @@
+#pragma once
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+#include "hardware/device.h"
+#include "hardware/platform/clock.h"
+#include "recorders/voltage_scale.h"
+
+class QLabel;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+
+namespace kelvara::gui {
+
+class AboutPage;
+class IoPage;
+
+// The main window. Owns every page and the state that lives as long as the window:
+// the device, the voltage scale and the pages' own state.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The clock is the one all device timing uses; tests pass a fake one.
+    TForm1(Clock& clock, QStringList arguments, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Device& device() { return dev; }
+    VoltageScale& voltageScale() { return scale; }
+    Clock& clock() { return clk; }
+    const QStringList& arguments() const { return args; }
+
+    // Shows a page without raising PageControl1Change, as setting the page from code does.
+    void SetActivePage(int index);
+
+    QString StatusLine() const;
+    void SetStatusLine(const QString& text);
+
+    QTabWidget* PageControl1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    IoPage* ioPage() const { return io; }
+
+public slots:
+    // "Hardware ignorieren", and the fallback of every poller whose read fails.
+    void NoHardClick();
+    void ShowHardwareStatus();
+    void PageControl1Change(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    Clock& clk;
+    QStringList args;
+    Device dev;
+    VoltageScale scale;
+    QLabel* statusText = nullptr;
+    AboutPage* about = nullptr;
+    IoPage* io = nullptr;
+    bool shown = false;
+};
+
+} // namespace kelvara::gui

@@ -1,0 +1,90 @@
+#include "hardware/device.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "hardware/platform/serial_port.h"
+
+namespace kelvara {
+
+Device::Device(Clock& c) : clock(c) {}
+Device::~Device() = default;
+
+int Device::SimulatedAnalogInput(int channel, uint32_t nowMs) {
+    const double t = nowMs / 1000.0;
+    constexpr double f = 0.025;
+    constexpr double df = 0.001;
+    switch (channel) {
+    case 1:
+    case 4:
+        return static_cast<int>(std::lround(127.0 * std::sin(2.0 * std::numbers::pi * f * t) + 127.0));
+    case 2:
+    case 3:
+        return static_cast<int>(std::lround(127.0 * std::cos(2.0 * std::numbers::pi * (f + df) * t) + 127.0));
+    default:
+        return 0;
+    }
+}
+
+int Device::ReadAnalogInput(int channel) {
+    if (IsSerialKind(HardwareKind)) return SerialReadAnalogInput(channel);
+    if (HardwareKind == hkCompuLabUsb) return UsbReadAnalogInput(channel);
+    return SimulatedAnalogInput(channel, clock.NowMs());
+}
+
+int Device::ReadDigitalInputs() {
+    if (IsSerialKind(HardwareKind)) return SerialReadDigitalInputs();
+    if (HardwareKind == hkCompuLabUsb) return UsbReadDigitalInputs();
+    return ReadAnalogInput(1);
+}
+
+void Device::WriteDigitalOutputs(int value) {
+    if (IsSerialKind(HardwareKind)) SerialWriteDigitalOutputs(value);
+    else if (HardwareKind == hkCompuLabUsb) UsbWriteDigitalOutputs(value);
+    LastOutputByte = value;
+}
+
+void Device::WriteAnalogOutput(int channel, int value) {
+    if (IsSerialKind(HardwareKind)) SerialWriteAnalogOutput(channel, value);
+}
+
+void Device::WriteControlPort(int value) {
+    // On USB the two bytes still go through the serial transport, which sends
+    // nothing unless a serial port is held.
+    if (HardwareKind == hkNone) return;
+    SendSerialByte(14);
+    SendSerialByte(value < 0 ? 0 : value);
+}
+
+int Device::BitSevenOfInputA() { return ReadAnalogInput(1) & 128; }
+
+int Device::ReadStartButton() {
+    if (HardwareKind == hkZelle) return SerialReadStartButton();
+    return BitSevenOfInputA();
+}
+
+int Device::ReadControlPort() {
+    if (HardwareKind == hkZelle) return SerialReadControlPort();
+    return BitSevenOfInputA();
+}
+
+void Device::CloseHardware() {
+    if (SerialHandle) {
+        SerialHandle->Close();
+        SerialHandle.reset();
+    }
+    activeComPort = 0;
+    HardwareKind = hkNone;
+}
+
+void Device::DelayMs(uint32_t ms) {
+    const uint32_t start = clock.NowMs();
+    while (static_cast<uint32_t>(clock.NowMs() - start) < ms) {
+    }
+}
+
+void Device::StartStopwatch() { StopwatchStart = clock.NowMs(); }
+
+uint32_t Device::StopwatchElapsedMs() { return clock.NowMs() - StopwatchStart; }
+
+} // namespace kelvara

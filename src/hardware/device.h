@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hardware/hardware_kind.h"
+#include "hardware/platform/clock.h"
+
+namespace kelvara {
+
+class SerialPort;
+
+// The one door to the interface box. Holds the device state and offers the operations
+// every other subsystem uses; which box answers is decided by HardwareKind alone.
+// A read returns 0..255 (USB up to 259); a negative value means the box did not answer.
+class Device {
+public:
+    explicit Device(Clock& clock);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // --- device state ---
+    int32_t HardwareKind = hkNone;
+    std::unique_ptr<SerialPort> SerialHandle; // held serial port, or none
+    int32_t LastOutputByte = 0;
+    std::string UsbDevicePath = "\\\\.\\CompuLABusb_1";
+    uint32_t StopwatchStart = 0;
+
+    // --- operations used by the rest of the program ---
+    int ReadAnalogInput(int channel);
+    int ReadDigitalInputs();
+    void WriteDigitalOutputs(int value);
+    int GetDigitalOutputs() const { return LastOutputByte; }
+    void WriteAnalogOutput(int channel, int value);
+    void WriteControlPort(int value);
+    int ReadStartButton();
+    int ReadControlPort();
+    void CloseHardware();
+    int ActiveComPort() const { return activeComPort; }
+    void SetActiveComPort(int port) { activeComPort = port; }
+
+    void DelayMs(uint32_t ms);
+    void StartStopwatch();
+    uint32_t StopwatchElapsedMs();
+
+    Clock& GetClock() { return clock; }
+
+    // Simulated analog input at a given clock reading (channels 1..4, else 0).
+    static int SimulatedAnalogInput(int channel, uint32_t nowMs);
+
+    // --- serial transport (serial.cpp) ---
+    int OpenSerialPort(const std::string& definition);
+    void SendSerialByte(int value);
+    int ReadSerialByte();
+
+private:
+    // Per-link branches of the operations.
+    int SerialReadAnalogInput(int channel);
+    int SerialReadDigitalInputs();
+    void SerialWriteDigitalOutputs(int value);
+    void SerialWriteAnalogOutput(int channel, int value);
+    int SerialReadStartButton();
+    int SerialReadControlPort();
+
+    int UsbReadAnalogInput(int channel);
+    int UsbReadDigitalInputs();
+    void UsbWriteDigitalOutputs(int value);
+
+    int BitSevenOfInputA();
+
+    Clock& clock;
+    int activeComPort = 0;
+};
+
+} // namespace kelvara
