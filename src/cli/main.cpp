@@ -2,6 +2,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/commands.h"
+
 // kelvara-cli: the interface box from a terminal, through the same core as the window.
 
 namespace {
@@ -11,9 +13,27 @@ void Usage(std::FILE* out) {
         "Aufruf: kelvara-cli BEFEHL [OPTIONEN]\n"
         "\n"
         "Befehle:\n"
-        "  help              diese Hilfe\n",
+        "  run DATEI         ein Programm ausführen\n"
+        "  record yt|xy|bit  Messwerte aufzeichnen\n"
+        "  ports             die Zuordnung COM1 bis COM4 zeigen\n"
+        "  detect            die Hardware suchen\n"
+        "  help              diese Hilfe\n"
+        "\n"
+        "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n",
         out);
 }
+
+struct Entry {
+    const char* name;
+    int (*run)(int, char**);
+};
+
+constexpr Entry kCommands[] = {
+    {"run", kelvara::cli::RunCommand},
+    {"record", kelvara::cli::RecordCommand},
+    {"ports", kelvara::cli::PortsCommand},
+    {"detect", kelvara::cli::DetectCommand},
+};
 
 } // namespace
 
@@ -27,6 +47,8 @@ int main(int argc, char** argv) {
         Usage(stdout);
         return 0;
     }
+    for (const auto& e : kCommands)
+        if (command == e.name) return e.run(argc - 2, argv + 2);
     std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\"\n", command.c_str());
     Usage(stderr);
     return 2;
