@@ -9,6 +9,7 @@
 
 #include "app/about_page.h"
 #include "app/io_page.h"
+#include "app/program_page.h"
 #include "app/text.h"
 #include "hardware/detect.h"
 
@@ -45,13 +46,16 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
         {"TabSheet3", "TY-Schreiber"},
         {"TabSheet4", "XY-Schreiber"},
         {"TabSheet5", "Bit-Schreiber"},
-        {"TabSheet6", "Programm"},
     };
     for (const auto& p : placeholders) {
         auto* page = new QWidget;
         page->setObjectName(p[0]);
         PageControl1->addTab(page, p[1]);
     }
+    program = new ProgramPage(*this);
+    program->setObjectName("TabSheet6");
+    PageControl1->addTab(program, "Programm");
+
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
@@ -80,7 +84,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    // 1. Search for the hardware and show what was found.
     ShowHardwareStatus();
+    // 2. The program page: a new program.
+    program->SetUpNewProgram();
 }
 
 void TForm1::FormDestroy() {}
