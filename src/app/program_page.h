@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "app/list_box_lines.h"
@@ -32,6 +33,13 @@ public:
     // The list's right-click menu opens only while this is on; a run switches it off.
     void SetPopupMenuAutoPopup(bool on) { autoPopup = on; }
     bool PopupMenuAutoPopup() const { return autoPopup; }
+
+    // Set by the run side: the interpreter's ResetRun(0), called after "&Neu" and after a
+    // program file was loaded so that the next step begins the program.
+    std::function<void()> resetRun;
+    void ResetRun() {
+        if (resetRun) resetRun();
+    }
 
     // FormShow's part: a new program, "ENDE." selected.
     void SetUpNewProgram();
