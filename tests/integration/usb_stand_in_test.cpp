@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -140,6 +141,46 @@ TEST_F(UsbStandIn, ASocketThatNeverAnswersFailsTheRequestAfterItsTimeOut) {
     EXPECT_EQ(device.ReadDigitalInputs(), -1);
     EXPECT_EQ(device.HardwareKind, hkCompuLabUsb);
     ::close(silent);
+}
+
+// A driver that answers one request with the given pieces, then hangs up.
+void AnswerOnce(int listener, std::vector<std::vector<uint8_t>> pieces) {
+    const int fd = ::accept(listener, nullptr, nullptr);
+    uint8_t request[8];
+    size_t got = 0;
+    while (got < sizeof request) {
+        const ssize_t n = ::read(fd, request + got, sizeof request - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    for (const auto& piece : pieces) {
+        (void)!::write(fd, piece.data(), piece.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+}
+
+TEST_F(UsbStandIn, TheReplyCountsOnlyWhenAllEightBytesArrive) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<uint8_t>> pieces;
+        int expected;
+    } cases[] = {
+        {"in one piece", {{'B', 77, 0, 0, 0, 0, 0, 0}}, 77},
+        {"in three pieces", {{'B'}, {78, 0, 0}, {0, 0, 0, 0}}, 78},
+        {"more than eight", {{'B', 79, 0, 0, 0, 0, 0, 0, 1, 2}}, 79},
+        {"short, then hung up", {{'B', 80, 0, 0, 0}}, -1},
+        {"nothing, hung up", {}, -1},
+    };
+    const int listener = BareListener(folder.path + "/CompuLABusb_2");
+    ASSERT_GE(listener, 0);
+    device.UsbDevicePath = DevicePath(2);
+    for (const auto& c : cases) {
+        std::thread driverSide(AnswerOnce, listener, c.pieces);
+        EXPECT_EQ(device.ReadDigitalInputs(), c.expected) << c.what;
+        driverSide.join();
+    }
+    ::close(listener);
 }
 
 TEST_F(UsbStandIn, ABoxThatTakesRequestsButNeverRepliesFailsThemToo) {
