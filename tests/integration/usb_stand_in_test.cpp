@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,6 +17,7 @@
 #include "hardware/platform/usb_socket_driver.h"
 #include "hardware/usb_protocol.h"
 #include "usb_box_server.h"
+#include "usb_box_session.h"
 
 using namespace kelvara;
 using kelvara::box::UsbBoxServer;
@@ -281,6 +283,28 @@ TEST(UsbBoxServerCommands, AcceptOnlyWellFormedLines) {
             EXPECT_FALSE(error.empty()) << c.line;
         }
     }
+}
+
+TEST(UsbBoxSession, ServesUntilTheCommandsEndAndReportsRefusedOnes) {
+    TempFolder folder;
+    std::istringstream commands("analog 1 300\nbogus\n\n  \ninputs 5\nunplug\nplug\n");
+    std::ostringstream out;
+    EXPECT_EQ(box::RunUsbBoxSession(folder.path, 1, commands, out), 0);
+    EXPECT_EQ(out.str(), "usb 1: serving " + folder.path + "/CompuLABusb_1\n"
+                         "usb 1: analog: value 0..259\n"
+                         "usb 1: unknown command: bogus\n");
+    EXPECT_FALSE(fs::exists(folder.path + "/CompuLABusb_1"));
+}
+
+TEST(UsbBoxSession, ANumberAlreadyServedEndsTheSessionAtOnce) {
+    TempFolder folder;
+    UsbBoxServer first{folder.path, 2, nullptr};
+    ASSERT_TRUE(first.Start());
+    std::istringstream commands("inputs 5\n");
+    std::ostringstream out;
+    EXPECT_EQ(box::RunUsbBoxSession(folder.path, 2, commands, out), 1);
+    EXPECT_NE(out.str().find("already served"), std::string::npos) << out.str();
+    EXPECT_TRUE(fs::is_socket(first.SocketPath()));
 }
 
 TEST(UsbReplyEncoding, EveryPairOfCountsDecodesToItself) {
