@@ -10,6 +10,7 @@
 #include "app/about_page.h"
 #include "app/io_page.h"
 #include "app/program_page.h"
+#include "app/qt_user_prompt.h"
 #include "app/text.h"
 #include "hardware/detect.h"
 
@@ -20,6 +21,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle("TurboKelvara 2000");
     resize(443, 342);
+    dev.SetUserPrompt(*new QtUserPrompt(this)); // the search asks through it while Ctrl is held
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
