@@ -127,6 +127,13 @@ void InsertBlock(LineList& list, int kind, const std::string& condition) {
     SelectOnly(list, i + 1);
 }
 
+void NewProgram(LineList& list) {
+    list.Clear();
+    list.Add("PROGRAMM");
+    list.Add("ENDE.");
+    SelectOnly(list, 1);
+}
+
 void DeleteLines(LineList& list) {
     if (list.Count() <= 2) return;
     const int i = list.CurrentLine();

@@ -59,6 +59,9 @@ void InsertLine(LineList& list, const std::string& text);
 // current line and selects its "Bis" or "Sonst" line, where the inner lines belong.
 void InsertBlock(LineList& list, int kind, const std::string& condition);
 
+// A new program: "PROGRAMM" and "ENDE.", the latter current and selected.
+void NewProgram(LineList& list);
+
 // Deletes the selected run of lines that starts at the current line; the first and the
 // last line of the program stay.
 void DeleteLines(LineList& list);
