@@ -81,12 +81,19 @@ ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
 bool ProgramFiles::SaveProgramFile(const QString& path) {
     const std::string bytes = ComposeProgramFile(AllLines(lines));
     QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                           static_cast<qint64>(bytes.size()) &&
-                       file.commit();
+    // Unbuffered, so that a short write (full disk, size limit) is seen here: the
+    // buffered flush inside commit() does not report it and would rename a cut file.
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (size_t done = 0; saved && done < bytes.size();) {
+        const qint64 n = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
+        if (n <= 0) saved = false;
+        else done += static_cast<size_t>(n);
+    }
+    saved = saved && file.commit();
     if (!saved) {
-        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, file.errorString()));
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, reason));
         return false;
     }
     window->setWindowTitle(kTitle + " - " + path);
@@ -104,7 +111,6 @@ bool ProgramFiles::PrintProgram(QPrinter& device) {
     const QRectF page = device.pageRect(QPrinter::DevicePixel);
     QTextOption layout(Qt::AlignLeft | Qt::AlignTop);
     layout.setWrapMode(QTextOption::NoWrap);
-    layout.setTabStopDistance(metrics.horizontalAdvance(QStringLiteral("    ")));
 
     qreal y = 0;
     bool ok = true;
@@ -117,7 +123,8 @@ bool ProgramFiles::PrintProgram(QPrinter& device) {
         y += lineHeight;
     };
     printLine(QString());
-    for (int i = 0; i < lines.Count(); ++i) printLine(FromCp1252(lines.Line(i)));
+    // A nesting tab prints as a few blanks, like an indentation in a text file.
+    for (int i = 0; i < lines.Count(); ++i) printLine(FromCp1252(lines.Line(i)).replace('\t', QStringLiteral("    ")));
     ok = painter.end() && ok;
     if (!ok) ShowError(QString::fromUtf8("Der Druck ist fehlgeschlagen."));
     return ok;
