@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -9,6 +11,7 @@
 
 #include "app/about_page.h"
 #include "app/io_page.h"
+#include "app/program_files.h"
 #include "app/program_page.h"
 #include "app/qt_user_prompt.h"
 #include "app/text.h"
@@ -75,6 +78,7 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
     Timer1->start();
+    setAcceptDrops(true);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -90,9 +94,24 @@ void TForm1::FormShow() {
     ShowHardwareStatus();
     // 2. The program page: a new program.
     program->SetUpNewProgram();
+    // 3. A program file named on the command line.
+    if (program->files().OpenCommandLineFile(args)) SetActivePage(5);
 }
 
 void TForm1::FormDestroy() {}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    // Loading may raise a message box; the file manager's drag must end first.
+    QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(paths); });
+}
 
 void TForm1::SetActivePage(int index) {
     const QSignalBlocker quiet(PageControl1);

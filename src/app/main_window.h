@@ -53,6 +53,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Files dropped from the file manager load as program files (ProgramFiles::DropFiles).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
