@@ -17,6 +17,8 @@ AnalogMeter::AnalogMeter(QWidget* parent) : QWidget(parent) {
 }
 
 void AnalogMeter::PaintCore() {
+    // A hidden widget learns of a new size only when shown; paint at the size it has now.
+    meter.SetBounds(width(), height());
     if (picture.size() != QSize(meter.Width(), meter.Height()))
         picture = QImage(meter.Width(), meter.Height(), QImage::Format_RGB32);
     if (picture.isNull()) return;
@@ -26,8 +28,6 @@ void AnalogMeter::PaintCore() {
 
 void AnalogMeter::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (width() == meter.Width() && height() == meter.Height() && !picture.isNull()) return;
-    meter.SetBounds(width(), height());
     PaintCore();
 }
 

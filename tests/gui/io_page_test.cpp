@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "app/analog_meter.h"
+#include "app/app_font.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "hardware/platform/clock.h"
@@ -59,6 +60,8 @@ uint32_t TimeOfInput(int value) {
 class IoPageTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SetApplicationFont(); }
+
     void theControlsStandWhereTheClassicPageHasThem() {
         FakeClock clock;
         TForm1 form(clock, {});
