@@ -213,17 +213,20 @@ private slots:
         QCOMPARE(page.Anal1->Anal().Value(), 254);
     }
 
-    void ignoringTheHardwareReleasesTheDevice() {
+    void ignoringTheHardwareReleasesTheDeviceAndKeepsTheOutputByte() {
         FakeClock clock;
         TForm1 form(clock, {});
         form.Timer1->stop();
+        form.device().WriteDigitalOutputs(6);
         form.device().HardwareKind = hkSios;
         form.device().SetActiveComPort(2);
         form.SetStatusLine("Hardware: SIOS an Com2.");
         QTest::mouseClick(form.ioPage()->NoHard, Qt::LeftButton);
         QCOMPARE(form.device().HardwareKind, int32_t(hkNone));
         QCOMPARE(form.device().ActiveComPort(), 0);
+        QCOMPARE(form.device().GetDigitalOutputs(), 6);
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
+        QCOMPARE(form.voltageScale().CountsPerVolt, 51.0);
     }
 
     void searchingAgainSendsTheSwitchesByte() {
