@@ -22,7 +22,7 @@ constexpr std::array<int, 10> digitSegments{
 };
 
 const QColor litSegment(255, 32, 0);
-const QColor darkSegment(64, 8, 0);
+const QColor darkSegment(36, 4, 0);
 
 // A segment as a six-cornered bar from p to q with the given thickness.
 QPolygonF Bar(QPointF p, QPointF q, double thick) {
