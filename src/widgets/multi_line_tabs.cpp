@@ -22,6 +22,9 @@ MultiLineTabs::MultiLineTabs(QTabWidget* t, QWidget* parent) : QWidget(parent), 
     });
 }
 
+// The pages go after this object's own members; their removal must not reach Relayout.
+MultiLineTabs::~MultiLineTabs() { disconnect(tabs, nullptr, this, nullptr); }
+
 int MultiLineTabs::TabHeight() const { return fontMetrics().height() + 7; }
 
 int MultiLineTabs::TabWidth(int index) const {

@@ -13,6 +13,7 @@ class MultiLineTabs : public QWidget {
     Q_OBJECT
 public:
     explicit MultiLineTabs(QTabWidget* tabs, QWidget* parent = nullptr);
+    ~MultiLineTabs() override;
 
     // Where tab i is drawn, in this widget's coordinates.
     QRect TabRect(int index) const;
