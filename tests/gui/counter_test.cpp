@@ -36,7 +36,7 @@ private slots:
         const QImage one = counter.grab().toImage();
         counter.setValue("100");
         const QImage hundred = counter.grab().toImage();
-        // "1" lights only the right place: the left two places are alike in "1" and blank.
+        // "1" lights only the right place.
         auto litIn = [](const QImage& img, int from, int to) {
             int lit = 0;
             for (int y = 0; y < img.height(); ++y)
@@ -46,8 +46,10 @@ private slots:
         };
         QCOMPARE(litIn(one, 0, 36), 0);
         QVERIFY(litIn(one, 36, 54) > 0);
+        // "100": a "1" in the left place, the same "0" in the other two.
         QVERIFY(litIn(hundred, 0, 18) > 0);
-        QVERIFY(litIn(hundred, 18, 36) > litIn(hundred, 36 + 0, 54) / 2);
+        QVERIFY(litIn(hundred, 0, 18) < litIn(hundred, 18, 36));
+        QCOMPARE(litIn(hundred, 18, 36), litIn(hundred, 36, 54));
         QCOMPARE(counter.Value(), QString("100"));
     }
 };

@@ -69,7 +69,7 @@ private slots:
         QVERIFY(off.pixelColor(x, 4).lightness() < 60);
     }
 
-    void theCaptionStandsAboveTheSwitchWithItsDigitUnderlined() {
+    void theCaptionIsDrawnAboveTheSwitch() {
         TRxSwitch sw("&7");
         sw.resize(20, 40);
         const QImage shot = sw.grab().toImage();
