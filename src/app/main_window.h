@@ -52,6 +52,10 @@ public slots:
     void NoHardClick();
     void ShowHardwareStatus();
     void PageControl1Change(int index);
+    // "Harware suchen.": search again and send the switches' byte to what was found.
+    void HardFindClick();
+    // The version label: opens the maker's web page in the default browser.
+    void RxLabel2Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +67,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
+    void PlaceAtCentre();
 
     Clock& clk;
     QStringList args;
