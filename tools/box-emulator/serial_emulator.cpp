@@ -48,16 +48,18 @@ public:
     int Run() {
         std::string pendingInput;
         bool stdinOpen = true;
-        while (!stopRequested && stdinOpen) {
-            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {pty.MasterFd(), POLLIN, 0}};
+        while (!stopRequested) {
+            // Without standard input (started in the background, say) the box goes on
+            // serving until a signal ends it.
+            pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
             const nfds_t count = pty.IsOpen() ? 2 : 1;
-            if (::poll(fds, count, -1) < 0) {
+            if (::poll(count == 2 ? fds : fds + 1, count, -1) < 0) {
                 if (errno == EINTR) continue;
                 std::perror("kelvara-box: poll");
                 return 1;
             }
-            if (count == 2 && fds[1].revents) ServeLine(fds[1].revents);
-            if (fds[0].revents) {
+            if (count == 2 && fds[0].revents) ServeLine(fds[0].revents);
+            if (fds[1].revents) {
                 char buf[512];
                 const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
                 if (n <= 0) {
@@ -184,7 +186,8 @@ void SerialUsage(std::FILE* out) {
                "  answer       wieder antworten\n"
                "  unplug       das Pseudo-Terminal schließen und PFAD entfernen\n"
                "  plug         ein neues Pseudo-Terminal hinter PFAD\n"
-               "  quit         beenden (ebenso das Ende der Standardeingabe oder ein Signal)\n"
+               "  quit         beenden (ebenso SIGINT oder SIGTERM; am Ende der Standard-\n"
+               "               eingabe spielt die Box weiter)\n"
                "\n"
                "Standardausgabe, eine Zeile je Ereignis, sofort geschrieben:\n"
                "  ready PFAD            PFAD führt zur Box\n"
