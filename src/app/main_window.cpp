@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -9,7 +11,11 @@
 
 #include "app/about_page.h"
 #include "app/io_page.h"
+#include "app/program_files.h"
+#include "app/program_page.h"
+#include "app/qt_user_prompt.h"
 #include "app/text.h"
+#include "app/yt_page.h"
 #include "hardware/detect.h"
 
 namespace kelvara::gui {
@@ -19,6 +25,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle("TurboKelvara 2000");
     resize(443, 342);
+    dev.SetUserPrompt(*new QtUserPrompt(this)); // the search asks through it while Ctrl is held
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -41,17 +48,23 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     io->setObjectName("TabSheet2");
     PageControl1->addTab(io, "Ein-/Ausgänge");
 
+    yt = new YtPage(*this);
+    yt->setObjectName("TabSheet3");
+    PageControl1->addTab(yt, "TY-Schreiber");
+
     const char* placeholders[][2] = {
-        {"TabSheet3", "TY-Schreiber"},
         {"TabSheet4", "XY-Schreiber"},
         {"TabSheet5", "Bit-Schreiber"},
-        {"TabSheet6", "Programm"},
     };
     for (const auto& p : placeholders) {
         auto* page = new QWidget;
         page->setObjectName(p[0]);
         PageControl1->addTab(page, p[1]);
     }
+    program = new ProgramPage(*this);
+    program->setObjectName("TabSheet6");
+    PageControl1->addTab(program, "Programm");
+
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
@@ -69,6 +82,7 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
     Timer1->start();
+    setAcceptDrops(true);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -80,10 +94,28 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    // 1. Search for the hardware and show what was found.
     ShowHardwareStatus();
+    // 2. The program page: a new program.
+    program->SetUpNewProgram();
+    // 3. A program file named on the command line.
+    if (program->files().OpenCommandLineFile(args)) SetActivePage(5);
 }
 
 void TForm1::FormDestroy() {}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    // Loading may raise a message box; the file manager's drag must end first.
+    QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(paths); });
+}
 
 void TForm1::SetActivePage(int index) {
     const QSignalBlocker quiet(PageControl1);

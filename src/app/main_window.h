@@ -16,6 +16,8 @@ namespace kelvara::gui {
 
 class AboutPage;
 class IoPage;
+class ProgramPage;
+class YtPage;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -42,6 +44,8 @@ public:
     QTimer* Timer1 = nullptr;
 
     IoPage* ioPage() const { return io; }
+    ProgramPage* programPage() const { return program; }
+    YtPage* ytPage() const { return yt; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -51,6 +55,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Files dropped from the file manager load as program files (ProgramFiles::DropFiles).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -64,6 +71,8 @@ private:
     QLabel* statusText = nullptr;
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
+    ProgramPage* program = nullptr;
+    YtPage* yt = nullptr;
     bool shown = false;
 };
 

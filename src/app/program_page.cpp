@@ -1,0 +1,88 @@
+#include "app/program_page.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFont>
+#include <QListWidget>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/command_tabs.h"
+#include "app/main_window.h"
+#include "app/program_editor.h"
+#include "app/program_files.h"
+#include "app/program_list_delegate.h"
+#include "program/editor.h"
+
+namespace kelvara::gui {
+
+ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    layout->addWidget(Splitter1);
+
+    ListBox1 = new QListWidget(Splitter1);
+    ListBox1->setObjectName("ListBox1");
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QFont mono("Liberation Mono");
+    mono.setStyleHint(QFont::Monospace);
+    mono.setBold(true);
+    mono.setPixelSize(13);
+    ListBox1->setFont(mono);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListBox1->setItemDelegate(new ProgramListDelegate(ListBox1));
+    ListBox1->setUniformItemSizes(true);
+    listLines = std::make_unique<ListBoxLines>(ListBox1);
+
+    PageControl2 = new QTabWidget(Splitter1);
+    PageControl2->setObjectName("PageControl2");
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    tabs = std::make_unique<CommandTabs>(PageControl2);
+    programEditor = new ProgramEditor(ListBox1, *listLines, *tabs, this);
+    programFiles = new ProgramFiles(&form, *listLines, [this] { ResetRun(); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    const struct {
+        const char* name;
+        const char* text;
+    } entries[] = {
+        {"Lschen2", "Zeile Löschen"}, {nullptr, nullptr},          {"Neu1", "&Neu"},
+        {nullptr, nullptr},           {"ffnen1", "Öffnen ..."},    {"Speichern1", "Speichern ..."},
+        {nullptr, nullptr},           {"Drucken1", "Drucken"},
+    };
+    for (const auto& e : entries) {
+        if (!e.name) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(e.text));
+        a->setObjectName(e.name);
+    }
+    const auto entry = [this](const char* name) { return PopupMenu1->findChild<QAction*>(name); };
+    connect(entry("Lschen2"), &QAction::triggered, programEditor, &ProgramEditor::Lschen2Click);
+    connect(entry("Neu1"), &QAction::triggered, programFiles, &ProgramFiles::Neu1Click);
+    connect(entry("ffnen1"), &QAction::triggered, programFiles, &ProgramFiles::ffnen1Click);
+    connect(entry("Speichern1"), &QAction::triggered, programFiles, &ProgramFiles::Speichern1Click);
+    connect(entry("Drucken1"), &QAction::triggered, programFiles, &ProgramFiles::Drucken1Click);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (autoPopup) PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));
+    });
+}
+
+ProgramPage::~ProgramPage() = default;
+
+void ProgramPage::SetUpNewProgram() {
+    tabs->SetFixedListsToFirstItem();
+    NewProgram(*listLines);
+    programFiles->SetInitialFolder(QCoreApplication::applicationDirPath());
+}
+
+} // namespace kelvara::gui
