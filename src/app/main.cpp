@@ -6,6 +6,7 @@
 
 #include "app/app_font.h"
 #include "app/main_window.h"
+#include "app/measurement_hooks.h"
 #include "hardware/platform/clock.h"
 
 namespace {
@@ -43,5 +44,6 @@ int main(int argc, char** argv) {
     kelvara::SteadyClock clock;
     kelvara::gui::TForm1 form(clock, args);
     form.show();
+    kelvara::gui::ApplyMeasurementHooks(form);
     return QApplication::exec();
 }
