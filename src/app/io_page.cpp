@@ -112,19 +112,37 @@ IoPage::IoPage(TForm1& f) : QWidget(nullptr), form(f) {
     connect(HardFind, &QPushButton::clicked, &form, &TForm1::HardFindClick);
 }
 
+namespace {
+
+template <typename T>
+QList<QPointer<T>> Gathered(QList<QPointer<T>>& cache, const QObject& window) {
+    if (cache.isEmpty() || cache.contains(nullptr)) {
+        cache.clear();
+        for (T* c : window.findChildren<T*>()) cache.append(c);
+    }
+    return cache;
+}
+
+} // namespace
+
+QList<QPointer<TRxSwitch>> IoPage::Switches() { return Gathered(switches, form); }
+QList<QPointer<TAMAdvLed>> IoPage::Lamps() { return Gathered(lamps, form); }
+
 void IoPage::Timer1Timer() {
     Device& dev = form.device();
     const int o = dev.GetDigitalOutputs();
     // Every toggle switch of the window, the recorders' start switches (Tag 0) included;
     // each switch that changes raises its event at once, in the middle of this walk.
-    for (TRxSwitch* sw : form.findChildren<TRxSwitch*>()) sw->setStateOn((Tag(sw) & o) != 0);
+    for (const QPointer<TRxSwitch>& sw : Switches())
+        if (sw) sw->setStateOn((Tag(sw) & o) != 0);
 
     const int in = dev.ReadDigitalInputs();
     if (in < 0) {
         form.NoHardClick();
         return;
     }
-    for (TAMAdvLed* led : form.findChildren<TAMAdvLed*>()) led->setLedOn((Tag(led) & in) != 0);
+    for (const QPointer<TAMAdvLed>& led : Lamps())
+        if (led) led->setLedOn((Tag(led) & in) != 0);
     Counterin->setValue(QString::number(in));
 
     const int a = dev.ReadAnalogInput(1);
@@ -143,8 +161,8 @@ void IoPage::Timer1Timer() {
 
 void IoPage::RxSwitch1Off() {
     int sum = 0;
-    for (const TRxSwitch* sw : form.findChildren<TRxSwitch*>())
-        if (sw->StateOn()) sum += Tag(sw);
+    for (const QPointer<TRxSwitch>& sw : Switches())
+        if (sw && sw->StateOn()) sum += Tag(sw);
     Counterout->setValue(QString::number(sum));
     form.device().WriteDigitalOutputs(sum);
 }

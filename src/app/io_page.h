@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QFrame;
@@ -37,7 +39,15 @@ private:
                        const char* meterName, const char* caption);
     QFrame* BitPanel(const char* name, const char* wellName, int x, TCounter*& counter, const char* counterName);
 
+    // The window's toggle switches and lamps in component order, gathered once: walking
+    // the whole window on every tick took most of the idle window's processor time. The
+    // controls are all made with the window; a control gone since makes a new walk.
+    QList<QPointer<TRxSwitch>> Switches();
+    QList<QPointer<TAMAdvLed>> Lamps();
+
     TForm1& form;
+    QList<QPointer<TRxSwitch>> switches;
+    QList<QPointer<TAMAdvLed>> lamps;
 };
 
 } // namespace kelvara::gui
