@@ -112,13 +112,15 @@ bool MultiLineTabs::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void MultiLineTabs::paintEvent(QPaintEvent*) {
+void MultiLineTabs::paintEvent(QPaintEvent* event) {
     if (laidOutCount != tabs->count()) Relayout();
     QStylePainter p(this);
     const int current = tabs->currentIndex();
     for (int r = 0; r < rows.size(); ++r) {
         for (int k = 0; k < rows[r].size(); ++k) {
             const int i = rows[r][k];
+            // The pages' own repaints reach this widget too; the tabs are not part of them.
+            if (!event->region().intersects(rects[i])) continue;
             QStyleOptionTab opt;
             opt.initFrom(this);
             opt.shape = QTabBar::RoundedNorth;

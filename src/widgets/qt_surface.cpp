@@ -94,7 +94,9 @@ void QtSurface::Text(int x, int y, const std::string& text) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (opaque) painter.fillRect(box, brush);
     painter.setPen(fontColor);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t);
+    // From the baseline: the same glyphs as a box with top-left alignment, without the
+    // layout pass, which cost half of a needle meter's paint.
+    painter.drawText(QPoint(box.left(), box.top() + QFontMetrics(font).ascent()), t);
     painter.setCompositionMode(saved);
     ApplyPen();
 }
