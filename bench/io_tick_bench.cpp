@@ -1,19 +1,15 @@
-// How long one poll of the input/output page takes in simulation, and one meter repaint.
+// How long one poll of the input/output page takes in simulation. The meter's own paint
+// is meter_paint_bench.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QTimer>
 #include <cstdlib>
 
-#include "app/analog_meter.h"
 #include "app/app_font.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "hardware/platform/clock.h"
-#include "paint/analog_meter.h"
-#include "paint/recording_surface.h"
-#include "widgets/qt_surface.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;
@@ -31,31 +27,6 @@ void BM_IoPageTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IoPageTick);
-
-void BM_MeterPaintOnImage(benchmark::State& state) {
-    TAnal meter;
-    meter.SetBounds(197, 129);
-    QImage image(197, 129, QImage::Format_RGB32);
-    int v = 0;
-    for (auto _ : state) {
-        meter.SetValue(v = (v + 7) % 256);
-        QtSurface surface(image);
-        meter.Paint(surface);
-    }
-}
-BENCHMARK(BM_MeterPaintOnImage);
-
-void BM_MeterPaintArithmetic(benchmark::State& state) {
-    TAnal meter;
-    meter.SetBounds(197, 129);
-    RecordingSurface surface(197, 129);
-    for (auto _ : state) {
-        surface.Clear();
-        meter.Paint(surface);
-        benchmark::DoNotOptimize(surface.calls.data());
-    }
-}
-BENCHMARK(BM_MeterPaintArithmetic);
 
 } // namespace
 
