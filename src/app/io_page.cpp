@@ -1,5 +1,7 @@
 #include "app/io_page.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -114,35 +116,36 @@ IoPage::IoPage(TForm1& f) : QWidget(nullptr), form(f) {
 
 namespace {
 
-template <typename T>
-QList<QPointer<T>> Gathered(QList<QPointer<T>>& cache, const QObject& window) {
-    if (cache.isEmpty() || cache.contains(nullptr)) {
+template <typename Entry, typename T>
+QList<Entry> Gathered(QList<Entry>& cache, const QObject& window) {
+    const auto gone = [](const Entry& e) { return e.control.isNull(); };
+    if (cache.isEmpty() || std::any_of(cache.begin(), cache.end(), gone)) {
         cache.clear();
-        for (T* c : window.findChildren<T*>()) cache.append(c);
+        for (T* c : window.findChildren<T*>()) cache.append({c, Tag(c)});
     }
     return cache;
 }
 
 } // namespace
 
-QList<QPointer<TRxSwitch>> IoPage::Switches() { return Gathered(switches, form); }
-QList<QPointer<TAMAdvLed>> IoPage::Lamps() { return Gathered(lamps, form); }
+QList<IoPage::Tagged<TRxSwitch>> IoPage::Switches() { return Gathered<Tagged<TRxSwitch>, TRxSwitch>(switches, form); }
+QList<IoPage::Tagged<TAMAdvLed>> IoPage::Lamps() { return Gathered<Tagged<TAMAdvLed>, TAMAdvLed>(lamps, form); }
 
 void IoPage::Timer1Timer() {
     Device& dev = form.device();
     const int o = dev.GetDigitalOutputs();
     // Every toggle switch of the window, the recorders' start switches (Tag 0) included;
     // each switch that changes raises its event at once, in the middle of this walk.
-    for (const QPointer<TRxSwitch>& sw : Switches())
-        if (sw) sw->setStateOn((Tag(sw) & o) != 0);
+    for (const Tagged<TRxSwitch>& sw : Switches())
+        if (sw.control) sw.control->setStateOn((sw.tag & o) != 0);
 
     const int in = dev.ReadDigitalInputs();
     if (in < 0) {
         form.NoHardClick();
         return;
     }
-    for (const QPointer<TAMAdvLed>& led : Lamps())
-        if (led) led->setLedOn((Tag(led) & in) != 0);
+    for (const Tagged<TAMAdvLed>& led : Lamps())
+        if (led.control) led.control->setLedOn((led.tag & in) != 0);
     Counterin->setValue(QString::number(in));
 
     const int a = dev.ReadAnalogInput(1);
@@ -161,8 +164,8 @@ void IoPage::Timer1Timer() {
 
 void IoPage::RxSwitch1Off() {
     int sum = 0;
-    for (const QPointer<TRxSwitch>& sw : Switches())
-        if (sw && sw->StateOn()) sum += Tag(sw);
+    for (const Tagged<TRxSwitch>& sw : Switches())
+        if (sw.control && sw.control->StateOn()) sum += sw.tag;
     Counterout->setValue(QString::number(sum));
     form.device().WriteDigitalOutputs(sum);
 }

@@ -39,15 +39,21 @@ private:
                        const char* meterName, const char* caption);
     QFrame* BitPanel(const char* name, const char* wellName, int x, TCounter*& counter, const char* counterName);
 
-    // The window's toggle switches and lamps in component order, gathered once: walking
-    // the whole window on every tick took most of the idle window's processor time. The
-    // controls are all made with the window; a control gone since makes a new walk.
-    QList<QPointer<TRxSwitch>> Switches();
-    QList<QPointer<TAMAdvLed>> Lamps();
+    // The window's toggle switches and lamps in component order with their Tags, gathered
+    // once: walking the whole window and looking up each Tag on every tick took most of
+    // the idle window's processor time. The controls and their Tags are all made with the
+    // window; a control gone since makes a new walk.
+    template <typename T>
+    struct Tagged {
+        QPointer<T> control;
+        int tag;
+    };
+    QList<Tagged<TRxSwitch>> Switches();
+    QList<Tagged<TAMAdvLed>> Lamps();
 
     TForm1& form;
-    QList<QPointer<TRxSwitch>> switches;
-    QList<QPointer<TAMAdvLed>> lamps;
+    QList<Tagged<TRxSwitch>> switches;
+    QList<Tagged<TAMAdvLed>> lamps;
 };
 
 } // namespace kelvara::gui

@@ -1,6 +1,8 @@
 #include "widgets/qt_surface.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +10,28 @@
 #include "app/text.h"
 
 namespace kelvara::gui {
+
+namespace {
+
+// A text laid out once: the meters and charts draw the same labels on every paint, and
+// laying a text out shapes it anew each time.
+struct PreparedText {
+    QStaticText glyphs;
+    int width;
+};
+
+const PreparedText& Prepared(const QFont& font, const QString& text) {
+    thread_local QHash<QFont, QHash<QString, PreparedText>> cache;
+    QHash<QString, PreparedText>& texts = cache[font];
+    if (const auto it = texts.constFind(text); it != texts.cend()) return *it;
+    if (texts.size() > 4096) texts.clear();
+    QStaticText glyphs(text);
+    glyphs.setTextFormat(Qt::PlainText);
+    glyphs.prepare(QTransform(), font);
+    return *texts.insert(text, {glyphs, QFontMetrics(font).horizontalAdvance(text)});
+}
+
+} // namespace
 
 QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -76,7 +100,7 @@ void QtSurface::Line(int x1, int y1, int x2, int y2) {
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {
     const QFontMetrics fm(font);
-    const int w = fm.horizontalAdvance(text);
+    const int w = Prepared(font, text).width;
     const int h = fm.height();
     int left = x;
     if (halign == HAlign::Center) left = x - w / 2;
@@ -94,9 +118,7 @@ void QtSurface::Text(int x, int y, const std::string& text) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (opaque) painter.fillRect(box, brush);
     painter.setPen(fontColor);
-    // From the baseline: the same glyphs as a box with top-left alignment, without the
-    // layout pass, which cost half of a needle meter's paint.
-    painter.drawText(QPoint(box.left(), box.top() + QFontMetrics(font).ascent()), t);
+    painter.drawStaticText(box.topLeft(), Prepared(font, t).glyphs);
     painter.setCompositionMode(saved);
     ApplyPen();
 }
