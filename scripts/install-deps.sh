@@ -11,6 +11,7 @@ packages=(
   locales
   xvfb xauth x11-utils imagemagick poppler-utils
   shared-mime-info libxml2-utils
+  jq
 )
 # Extra tools for the hardening part of the test run.
 if [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
