@@ -1,5 +1,10 @@
-// How long one poll of the input/output page takes in simulation. The meter's own paint
-// is meter_paint_bench.
+// # Input/output page poll
+// How long one poll of the input/output page takes in simulation: one tick of `Timer1`
+// with inputs that change on every tick, so both needle meters repaint and the lamps and
+// counter follow (outputs mirrored, three reads, lamps, counter, two meter repaints). The
+// meter's own paint is `meter_paint_bench`.
+// Goal: far below the 10 ms interval, so that the poll rate is bounded by the box's
+// replies, not by the page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -8,10 +8,15 @@
 #include "hardware/device.h"
 #include "hardware/serial_definition.h"
 
+// # Serial exchanges against kelvara-box
 // One analog read and one poll of the input/output page (the outputs from memory, the
 // input byte, inputs A and B) against kelvara-box on a pty, with the real termios port
 // and the real clock. The floor is the protocol's own cost: 2 ms after every byte sent,
 // 1 ms more after each RS-Box byte of its analog sequence; a pty adds no line delay.
+// `floor_ms` is that floor; the label names the box. The CompuLAB, the C-Control and the
+// Camface send as many bytes as the SIOS and cost the same. On a real line at 19200 baud
+// each byte adds about 0.6 ms of transmission time (11 bits per byte) and each reply as
+// much again.
 
 using namespace kelvara;
 

@@ -1,4 +1,12 @@
-// How long the Y-t chart takes to paint itself with a full sample buffer, and one tick.
+// # Y-t chart repaint
+// How long the Y-t chart takes to paint itself with a full sample buffer, and one tick:
+// a full painting at the window's first size (439 × 263 pixels), background, grid with
+// labels and captions, then both curves of a full 1500-sample buffer (2 × 1499 segments)
+// redrawn from `OnPainted`, onto the retained image through `QtSurface` and onto the
+// recording surface (mapping and labels only); and one sampling tick of a running sweep
+// (four readings of the simulation, two segments, drawn on the image).
+// Goal: a repaint of the fullest buffer far below one frame; a tick far below the
+// shortest sampling interval of 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
