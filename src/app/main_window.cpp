@@ -10,6 +10,8 @@
 #include "app/about_page.h"
 #include "app/io_page.h"
 #include "app/program_page.h"
+#include "app/qt_key_state.h"
+#include "app/run_tab.h"
 #include "app/text.h"
 #include "hardware/detect.h"
 
@@ -55,6 +57,10 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     program = new ProgramPage(*this);
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");
+    keys = std::make_unique<QtKeyState>();
+    interp = std::make_unique<Interpreter>(dev, clk, *keys, SystemDecimalSeparator());
+    program->resetRun = [this] { interp->ResetRun(0); };
+    run = new RunTab(*this);
 
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
@@ -73,6 +79,8 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
     Timer1->start();
+    // 8. The runner, suspended until "&Start".
+    run->CreateRunner();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -90,7 +98,10 @@ void TForm1::FormShow() {
     program->SetUpNewProgram();
 }
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy() {
+    // First of all: no program step may run while the window goes.
+    run->FormDestroy();
+}
 
 void TForm1::SetActivePage(int index) {
     const QSignalBlocker quiet(PageControl1);

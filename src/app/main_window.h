@@ -5,6 +5,7 @@
 
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
+#include "program/interpreter.h"
 #include "recorders/voltage_scale.h"
 
 class QLabel;
@@ -17,6 +18,8 @@ namespace kelvara::gui {
 class AboutPage;
 class IoPage;
 class ProgramPage;
+class QtKeyState;
+class RunTab;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -44,6 +47,8 @@ public:
 
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
+    RunTab* runTab() const { return run; }
+    Interpreter& interpreter() { return *interp; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -67,6 +72,9 @@ private:
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
     ProgramPage* program = nullptr;
+    std::unique_ptr<QtKeyState> keys;
+    std::unique_ptr<Interpreter> interp;
+    RunTab* run = nullptr;
     bool shown = false;
 };
 
