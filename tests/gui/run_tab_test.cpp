@@ -129,7 +129,10 @@ private slots:
 
     void uncheckingMarkiertKeepsTheLastMarkedLineSelected() {
         FakeClock clock;
-        auto form = Window(clock, kEndless);
+        // A straight program, so that no line runs twice and is deselected again.
+        QStringList straight;
+        for (int i = 0; i < 400; ++i) straight << "Zahl + 1";
+        auto form = Window(clock, straight);
         RunTab* run = form->runTab();
         QListWidget* list = form->programPage()->ListBox1;
         run->RxSlider1->setValue(3);
