@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -26,6 +27,14 @@ std::unique_ptr<TForm1> Window(FakeClock& clock, const QStringList& body = {}) {
     QListWidget* list = form->programPage()->ListBox1;
     for (int i = 0; i < body.size(); ++i) list->insertItem(1 + i, " " + body[i]);
     return form;
+}
+
+bool RightClickOpensTheMenu(TForm1& form) {
+    ProgramPage* page = form.programPage();
+    emit page->ListBox1->customContextMenuRequested(QPoint(5, 5));
+    const bool opened = page->PopupMenu1->isVisible();
+    page->PopupMenu1->hide();
+    return opened;
 }
 
 const QStringList kEndless{"Wiederhole", "\tZahl + 1", "Bis Zahl > 255"};
@@ -67,7 +76,7 @@ private slots:
         QVERIFY(!form->programPage()->PopupMenuAutoPopup());
         QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
         QCOMPARE(run->runner()->StepsRun(), 2u);
-        QVERIFY(form->programPage()->PopupMenuAutoPopup());
+        QVERIFY(RightClickOpensTheMenu(*form));
         QVERIFY(run->runner()->Suspended());
         QVERIFY(form->programPage()->ListBox1->item(1)->isSelected());
     }
@@ -91,9 +100,10 @@ private slots:
         run->RxSlider1->setValue(5);
         run->ButtonRUN->click();
         QTRY_VERIFY(runner->StepsRun() > 20);
+        QVERIFY(!RightClickOpensTheMenu(*form));
         run->ButtonRUN->click();
         QCOMPARE(run->ButtonRUN->text(), QString("&Start"));
-        QVERIFY(form->programPage()->PopupMenuAutoPopup());
+        QVERIFY(RightClickOpensTheMenu(*form));
         const uint64_t stopped = runner->StepsRun();
         QTest::qWait(100);
         QCOMPARE(runner->StepsRun(), stopped); // also the step that was on its way
