@@ -35,10 +35,11 @@ StdinKeys::StdinKeys() {
     keys.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) return;
     terminalChanged = 1;
-    // Ctrl+C still ends the program; the terminal must not stay without echo.
+    // Ctrl+C and the like still end the program; the terminal must not stay without echo.
     std::signal(SIGINT, RestoreAndDie);
     std::signal(SIGTERM, RestoreAndDie);
     std::signal(SIGHUP, RestoreAndDie);
+    std::signal(SIGPIPE, RestoreAndDie); // output piped into a reader that quit
 }
 
 StdinKeys::~StdinKeys() { RestoreTerminal(); }

@@ -51,6 +51,8 @@ expect_run "a wrong option" 2 "" "$cli" run "$examples/lauflicht.kvp" --turbo 9
 
 program "$work/endlos.kvp" " Wiederhole" " Bis Zahl > 255"
 expect_run "--max-seconds ends an endless program" 3 "" "$cli" run "$work/endlos.kvp" --simulation --turbo 5 --max-seconds 0.5
+program "$work/endlos2.kvp" " Schreibe los" " Wiederhole" " Bis Zahl > 255"
+expect_run "--final after --max-seconds" 3 "LOS" "$cli" run "$work/endlos2.kvp" --simulation --turbo 5 --final --max-seconds 0.3
 
 program "$work/taste.kvp" " Wiederhole" " Bis Tastendruck" " Schreibe Taste" " SignalTon"
 got=$(printf 'x' | "$cli" run "$work/taste.kvp" --simulation --turbo 5 --max-seconds 30 2>"$work/stderr")
