@@ -62,7 +62,7 @@ public:
     // The pause after each step in ms; written by the main thread, read by the pacer.
     std::atomic<int32_t> StepDelayMs{500};
 
-    // Steps that ran since creation, for the pace display and the benchmarks.
+    // Steps that ran since creation.
     uint64_t StepsRun() const { return stepsRun; }
 
 private:
