@@ -48,6 +48,8 @@ const ProgramCase kPrograms[] = {
      1},
     {"a random output", {"Ausgang Zufallswert = T"}, {}, 1},
     {"a line without its blank is read one off", {"Ausgang 3 = I"}, {}, 1, true},
+    {"an operator read one off is none", {"Zahl = 5", "Schreibe Zahl"}, {"AHL"}, -1, true},
+    {"an output byte read one off is the outputs themselves", {"Ausgänge = 5"}, {}, 0, true},
     {"A-AUSGANG leaves the digital outputs and Zahl", {"Zahl = 5", "A-AUSGANG = 100", "Schreibe Zahl"}, {"5"}, 0},
     {"Zahl inside a Schreibe line has no effect", {"Schreibe Zahl = 5"}, {"0 = 5"}},
     {"ENDE. inside a text ends after writing", {"Schreibe ENDE.", "Schreibe nie"}, {"ENDE."}},
