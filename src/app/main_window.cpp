@@ -12,6 +12,7 @@
 #include "app/program_page.h"
 #include "app/qt_user_prompt.h"
 #include "app/text.h"
+#include "app/yt_page.h"
 #include "hardware/detect.h"
 
 namespace kelvara::gui {
@@ -44,8 +45,11 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     io->setObjectName("TabSheet2");
     PageControl1->addTab(io, "Ein-/Ausgänge");
 
+    yt = new YtPage(*this);
+    yt->setObjectName("TabSheet3");
+    PageControl1->addTab(yt, "TY-Schreiber");
+
     const char* placeholders[][2] = {
-        {"TabSheet3", "TY-Schreiber"},
         {"TabSheet4", "XY-Schreiber"},
         {"TabSheet5", "Bit-Schreiber"},
     };

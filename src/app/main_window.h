@@ -17,6 +17,7 @@ namespace kelvara::gui {
 class AboutPage;
 class IoPage;
 class ProgramPage;
+class YtPage;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -44,6 +45,7 @@ public:
 
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
+    YtPage* ytPage() const { return yt; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -67,6 +69,7 @@ private:
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
     ProgramPage* program = nullptr;
+    YtPage* yt = nullptr;
     bool shown = false;
 };
 
