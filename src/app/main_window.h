@@ -18,6 +18,8 @@ class AboutPage;
 class IoPage;
 class ProgramPage;
 class YtPage;
+class XyPage;
+class BitPage;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -46,6 +48,8 @@ public:
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
     YtPage* ytPage() const { return yt; }
+    XyPage* xyPage() const { return xy; }
+    BitPage* bitPage() const { return bit; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -70,6 +74,8 @@ private:
     IoPage* io = nullptr;
     ProgramPage* program = nullptr;
     YtPage* yt = nullptr;
+    XyPage* xy = nullptr;
+    BitPage* bit = nullptr;
     bool shown = false;
 };
 
