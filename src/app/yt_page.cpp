@@ -149,8 +149,7 @@ YtPage::YtPage(TForm1& f) : QWidget(nullptr), form(f) {
 
 YtPage::~YtPage() {
     yttimer->stop();
-    // The switch outlives nothing that the recorder holds, but its signals must not
-    // reach a recorder that is going away.
+    // The child controls go after the recorder; nothing of theirs may reach it then.
     disconnect(ytswitch, nullptr, this, nullptr);
     YTDiagram->diagram().OnPainted = nullptr;
 }

@@ -25,7 +25,9 @@ void Usage(std::FILE* out) {
                "  --time-base E  Zeitbasis 0 bis 22 (Vorgabe 3):\n",
                out);
     for (int e = 0; e < TimeBaseCount; ++e) std::fprintf(out, "                   %2d %s\n", e, TimeBaseTable[e].Text);
-    std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1)\n"
+    std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
+               "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
+               "                 steht eine leere Zeile\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
 }
@@ -46,7 +48,7 @@ int RecordBitCommand(int argc, char** argv) {
             simulation = true;
         } else if (arg == "--time-base" && hasValue && ParseInt(argv[i + 1], 0, TimeBaseCount - 1, entry)) {
             ++i;
-        } else if (arg == "--sweeps" && hasValue && ParseInt(argv[i + 1], 1, 1000000, sweeps)) {
+        } else if (arg == "--sweeps" && hasValue && ParseInt(argv[i + 1], 0, 1 << 30, sweeps)) {
             ++i;
         } else {
             std::fprintf(stderr, "kelvara-cli record bit: ungültige Angabe \"%s\"\n", arg.c_str());
@@ -68,7 +70,7 @@ int RecordBitCommand(int argc, char** argv) {
     BitRecorder rec(device, clock, diagram, timer, ddswitch);
     int started = 0;
     ddswitch.onChange = [&](bool on) {
-        if (on) ++started;
+        if (on && ++started > 1) WriteLine("");
         rec.ddswitchOff();
     };
     rec.NoHardClick = [&] { NoHardClick(device); };
@@ -79,7 +81,7 @@ int RecordBitCommand(int argc, char** argv) {
         clock, timer,
         [&] {
             // "Dauer" only while more sweeps are to come: the last one ends the run.
-            rec.bitdauer = started < sweeps;
+            rec.bitdauer = sweeps == 0 || started < sweeps;
             rec.ddtimerTimer();
         },
         [] { return false; });

@@ -40,8 +40,9 @@ private:
     bool state = false;
 };
 
-// Calls tick once per interval of the timer while it is enabled and done() is false.
-// The ticks keep to the clock's schedule, so a slow tick shortens the next wait.
+// Calls tick once per interval of the timer while it is enabled, done() is false and the
+// user has not interrupted (Ctrl+C or SIGTERM end the loop, not the process, so that the
+// lines written so far stay complete). A slow tick delays the next; ticks never come in bursts.
 void RunTicks(Clock& clock, const TickTimer& timer, const std::function<void()>& tick,
               const std::function<bool()>& done);
 

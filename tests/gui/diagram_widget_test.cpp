@@ -84,6 +84,29 @@ private slots:
         QCOMPARE(w.diagram().GetCanvas()->GetPenMode(), PenMode::Xor);
     }
 
+    void showingTheChartAgainPaintsItFromItsOwner() {
+        DiagramWidget w;
+        Configure(w.diagram());
+        int painted = 0;
+        w.diagram().OnPainted = [&](TDiagram& d) {
+            ++painted;
+            d.DrawLine(0, 2.2, 10, 2.2);
+        };
+        w.resize(300, 200);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(painted >= 1);
+        w.hide();
+        w.diagram().DrawLine(0, 3.2, 10, 3.2); // drawn while hidden, like a sweep on another page
+        const QPoint hiddenLine(w.diagram().DataToPixelX(4.5), w.diagram().DataToPixelY(3.2));
+        QCOMPARE(w.image().pixelColor(hiddenLine), QColor(255, 255, 0));
+        painted = 0;
+        w.show();
+        QTRY_COMPARE(painted, 1);
+        QCOMPARE(w.image().pixelColor(hiddenLine), QColor(0, 0, 128));
+        QCOMPARE(w.image().pixelColor(w.diagram().DataToPixelX(4.5), w.diagram().DataToPixelY(2.2)), QColor(255, 255, 0));
+    }
+
     void theContextMenuOpensOnTheChart() {
         DiagramWidget w;
         QMenu menu;

@@ -57,10 +57,14 @@ TEST(RecordCli, BitRecordsOneSweepOfTheTimeBaseAsTimeAndByte) {
 TEST(RecordCli, BitSweepsFollowOneAnotherEachFromTimeZero) {
     const Result r = RunCli("LC_ALL=C", "bit --time-base 0 --sweeps 2 --simulation");
     EXPECT_EQ(r.status, 0);
-    int starts = 0;
-    for (const auto& l : r.lines)
-        if (l.substr(0, 5) == "0.00\t") ++starts;
-    EXPECT_EQ(starts, 2);
+    std::vector<size_t> starts, blanks;
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        if (r.lines[i].substr(0, 5) == "0.00\t") starts.push_back(i);
+        if (r.lines[i].empty()) blanks.push_back(i);
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(blanks.size(), 1u); // one empty line between the sweeps, as record yt writes them
+    EXPECT_EQ(blanks[0] + 1, starts[1]);
 }
 
 #ifdef KELVARA_TEST_LOCALE_DIR
@@ -73,7 +77,7 @@ TEST(RecordCli, NumbersTakeTheDecimalSeparatorOfTheUsersLocale) {
 #endif
 
 TEST(RecordCli, ABadOptionIsRefused) {
-    const char* bad[] = {"xy --points 0", "xy --points 8191", "xy --speed 5", "bit --time-base 23", "bit --sweeps 0",
+    const char* bad[] = {"xy --points 0", "xy --points 8191", "xy --speed 5", "bit --time-base 23", "bit --sweeps -1",
                          "bit --sweeps x"};
     for (const char* args : bad) {
         const Result r = RunCli("", args);
