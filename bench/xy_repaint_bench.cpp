@@ -66,10 +66,10 @@ void BM_XyRepaintFullBuffer(benchmark::State& state) {
     state.counters["points"] = chart.rec.XyCount;
 }
 // The chart at the window's first size, and on a large window.
-BENCHMARK(BM_XyRepaintFullBuffer)->Args({346, 290})->Args({1200, 800})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XyRepaintFullBuffer)->Args({347, 295})->Args({1200, 800})->Unit(benchmark::kMillisecond);
 
 void BM_XyTickWithCursor(benchmark::State& state) {
-    FullChart chart(346, 290);
+    FullChart chart(347, 295);
     chart.xyswitch.state = false; // the cursor only, as between recordings
     for (auto _ : state) {
         chart.clock.Advance(100);
