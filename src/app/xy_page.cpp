@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
@@ -53,7 +54,6 @@ XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
 
     auto* panel = new QWidget(splitter);
     panel->setObjectName("xypanel");
-    panel->setMinimumWidth(ControlPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(4);
@@ -67,7 +67,6 @@ XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
     StatusPanel[0] = NewStatusPanel("StatusBar2Panel0", StatusBar2);
     StatusPanel[0]->setFixedWidth(StatusPanelWidth);
     StatusPanel[1] = NewStatusPanel("StatusBar2Panel1", StatusBar2);
-    StatusPanel[1]->setMinimumWidth(ControlPanelWidth - 4 - StatusPanelWidth); // the rest of the panel
     panels->addWidget(StatusPanel[0]);
     panels->addWidget(StatusPanel[1], 1);
     QPalette readable = StatusBar2->palette();
@@ -80,6 +79,9 @@ XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
     xytime->setObjectName("xytime");
     xytime->addItems({"Sehr Schnell", "Schnell", "Mittel", "Langsam", "Sehr Langsam"});
     column->addWidget(xytime);
+    // The layout's width, unless the style's list needs more to show "Sehr Langsam" whole.
+    const int panelWidth = std::max(ControlPanelWidth, xytime->sizeHint().width() + 4);
+    panel->setMinimumWidth(panelWidth);
 
     auto* gaugeFrame = new QFrame(panel);
     gaugeFrame->setObjectName("xygaugeframe");
@@ -119,7 +121,7 @@ XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
     splitter->addWidget(xydiagram);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({ControlPanelWidth, 1000});
+    splitter->setSizes({panelWidth, 1000});
 
     xymemo = new QPlainTextEdit(this);
     xymemo->setObjectName("xymemo");
