@@ -110,6 +110,7 @@ private slots:
         QCOMPARE(timer->interval(), 100);
         auto* menu = p->findChild<QMenu*>("ddmenu");
         QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(p->dddiagram->PopupMenu(), menu);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren als Text"));
         auto* sw = p->findChild<TRxSwitch*>("ddswitch");
         QCOMPARE(sw->caption(), QString("&Start"));
@@ -176,7 +177,7 @@ private slots:
         w.Ticks(1, 30);
         GermanNumbers german;
         if (!german.ok) QSKIP("no German locale on this machine");
-        w.page->MenuItem1Click();
+        w.page->ddmenu->actions()[0]->trigger(); // the chart's context menu
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("0,00\t5\r\n0,03\t7\r\n"));
         QVERIFY(w.page->ddmemo->toPlainText().isEmpty());
     }

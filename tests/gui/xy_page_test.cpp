@@ -132,6 +132,7 @@ private slots:
         QCOMPARE(timer->interval(), 100);
         auto* menu = p->findChild<QMenu*>("xymenu");
         QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(p->xydiagram->PopupMenu(), menu);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren als Text"));
         auto* sw = p->findChild<TRxSwitch*>("xyswitch");
         QCOMPARE(sw->caption(), QString("&Start"));
@@ -235,7 +236,7 @@ private slots:
         w.page->xytimerTimer();
         GermanNumbers german;
         if (!german.ok) QSKIP("no German locale on this machine");
-        w.page->KopierenalsText2Click();
+        w.page->xymenu->actions()[0]->trigger(); // the chart's context menu
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("2,35\t0,98\r\n5,00\t0,98\r\n"));
         QVERIFY(w.page->xymemo->toPlainText().isEmpty());
     }
