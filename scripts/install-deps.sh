@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   locales
   xvfb xauth x11-utils imagemagick poppler-utils
+  shared-mime-info libxml2-utils
 )
 # Extra tools for the hardening part of the test run.
 if [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then

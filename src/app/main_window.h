@@ -56,14 +56,22 @@ public slots:
     void NoHardClick();
     void ShowHardwareStatus();
     void PageControl1Change(int index);
+    // "Harware suchen.": search again and send the switches' byte to what was found.
+    void HardFindClick();
+    // The version label: opens the maker's web page in the default browser.
+    void RxLabel2Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Files dropped from the file manager load as program files (ProgramFiles::DropFiles).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
+    void PlaceAtCentre();
 
     Clock& clk;
     QStringList args;

@@ -15,8 +15,8 @@ void Device::SendSerialByte(int /*value*/) {}
 
 int Device::ReadSerialByte() { return -1; }
 
-int Device::SerialReadAnalogInput(int channel) { return SimulatedAnalogInput(channel, clock.NowMs()); }
-int Device::SerialReadDigitalInputs() { return SimulatedAnalogInput(1, clock.NowMs()); }
+int Device::SerialReadAnalogInput(int /*channel*/) { return ReadSerialByte(); }
+int Device::SerialReadDigitalInputs() { return ReadSerialByte(); }
 void Device::SerialWriteDigitalOutputs(int /*value*/) {}
 void Device::SerialWriteAnalogOutput(int /*channel*/, int /*value*/) {}
 int Device::SerialReadStartButton() { return BitSevenOfInputA(); }

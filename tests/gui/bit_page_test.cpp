@@ -11,6 +11,7 @@
 
 #include "app/bit_page.h"
 #include "app/diagram_widget.h"
+#include "app/io_page.h"
 #include "app/main_window.h"
 #include "hardware/platform/clock.h"
 #include "widgets/color_combo_box.h"
@@ -160,8 +161,7 @@ private slots:
         Window w;
         w.page->ddswitch->setStateOn(true);
         w.Ticks(30);
-        const int outputByte = 0;
-        for (auto* s : w.form.findChildren<TRxSwitch*>()) s->setStateOn((Tag(s) & outputByte) != 0);
+        w.form.ioPage()->Timer1Timer(); // its walk sets every toggle switch from its Tag
         QVERIFY(!w.page->ddtimer->isActive());
         QCOMPARE(w.page->recorder().BitCount, 30);
         QVERIFY(w.page->timedd->isEnabled());

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/diagram_widget.h"
+#include "app/io_page.h"
 #include "app/main_window.h"
 #include "app/xy_page.h"
 #include "hardware/platform/clock.h"
@@ -216,8 +217,7 @@ private slots:
         w.Present();
         w.Ticks(20);
         const int kept = w.page->recorder().XyCount;
-        const int outputByte = 0;
-        for (auto* s : w.form.findChildren<TRxSwitch*>()) s->setStateOn((Tag(s) & outputByte) != 0);
+        w.form.ioPage()->Timer1Timer(); // its walk sets every toggle switch from its Tag
         QVERIFY(!w.page->xyswitch->StateOn());
         w.Ticks(20);
         QCOMPARE(w.page->recorder().XyCount, kept);
