@@ -19,7 +19,9 @@
 #include "app/io_page.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
+#include "app/qt_key_state.h"
 #include "app/qt_user_prompt.h"
+#include "app/run_tab.h"
 #include "app/text.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
@@ -79,6 +81,10 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     program = new ProgramPage(*this);
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");
+    keys = std::make_unique<QtKeyState>();
+    interp = std::make_unique<Interpreter>(dev, clk, *keys, SystemDecimalSeparator());
+    program->resetRun = [this] { interp->ResetRun(0); };
+    run = new RunTab(*this);
 
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
@@ -97,7 +103,8 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
     // 1.-7. The recorders' defaults and sample buffers, set up by their pages.
-    // 8. The runner thread, created suspended by the program page.
+    // 8. The runner, suspended until "&Start".
+    run->CreateRunner();
     // 9. Files dropped from the desktop; the program page loads them.
     setAcceptDrops(true);
     // The input/output poll runs from creation until the user first changes the page.
@@ -123,8 +130,10 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormDestroy() {
-    // 1. Suspend the runner before anything it uses goes away.
-    // 2.-4. Free the recorders' sample buffers.
+    // 1. Suspend the runner before anything it uses goes away: no program step may run
+    //    while the window goes.
+    run->FormDestroy();
+    // 2.-4. The recorders' sample buffers go with their pages.
 }
 
 void TForm1::PlaceAtCentre() {

@@ -5,6 +5,7 @@
 
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
+#include "program/interpreter.h"
 #include "recorders/voltage_scale.h"
 
 class QLabel;
@@ -20,6 +21,8 @@ class ProgramPage;
 class YtPage;
 class XyPage;
 class BitPage;
+class QtKeyState;
+class RunTab;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -50,6 +53,8 @@ public:
     YtPage* ytPage() const { return yt; }
     XyPage* xyPage() const { return xy; }
     BitPage* bitPage() const { return bit; }
+    RunTab* runTab() const { return run; }
+    Interpreter& interpreter() { return *interp; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -84,6 +89,9 @@ private:
     YtPage* yt = nullptr;
     XyPage* xy = nullptr;
     BitPage* bit = nullptr;
+    std::unique_ptr<QtKeyState> keys;
+    std::unique_ptr<Interpreter> interp;
+    RunTab* run = nullptr;
     bool shown = false;
 };
 

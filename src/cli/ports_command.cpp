@@ -1,12 +1,43 @@
 #include <cstdio>
+#include <cstring>
 
 #include "cli/commands.h"
+#include "hardware/platform/com_port_map.h"
 
 namespace kelvara::cli {
 
-int PortsCommand(int, char**) {
-    std::fputs("kelvara-cli ports: noch nicht verfügbar\n", stderr);
-    return 2;
+namespace {
+
+void Usage(std::FILE* out) {
+    std::fputs(
+        "Aufruf: kelvara-cli ports\n"
+        "\n"
+        "Zeigt, welches Gerät hinter COM1 bis COM4 steht: eine Zeile je Port mit\n"
+        "Name, Gerätepfad und ob das Gerät vorhanden ist.\n"
+        "\n"
+        "COMn ist die Umgebungsvariable KELVARA_COMn, wenn sie gesetzt ist (leer: kein\n"
+        "Gerät), sonst die n-te serielle Schnittstelle des Systems mit Hardware dahinter\n"
+        "(aus /sys/class/tty, nach Namen geordnet).\n",
+        out);
+}
+
+} // namespace
+
+int PortsCommand(int argc, char** argv) {
+    if (argc >= 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
+    if (argc > 0) {
+        std::fprintf(stderr, "kelvara-cli ports: unerwartetes Argument \"%s\"\n", argv[0]);
+        Usage(stderr);
+        return 2;
+    }
+    for (const auto& e : ComPortMap()) {
+        const char* path = e.devicePath.empty() ? "-" : e.devicePath.c_str();
+        std::printf("%s  %-24s  %s\n", e.name.c_str(), path, e.present ? "vorhanden" : "nicht vorhanden");
+    }
+    return 0;
 }
 
 } // namespace kelvara::cli

@@ -72,8 +72,13 @@ public:
     int OpenSerialPort(const std::string& definition);
     void SendSerialByte(int value);
     int ReadSerialByte();
+    // Where OpenSerialPort gets its ports from; null: the platform's COM1 to COM4.
+    void SetSerialPortOpener(class SerialPortOpener* opener) { serialPortOpener = opener; }
 
 private:
+    SerialPortOpener& PortOpener();
+    SerialPortOpener* serialPortOpener = nullptr;
+
     // Per-link branches of the operations.
     int SerialReadAnalogInput(int channel);
     int SerialReadDigitalInputs();

@@ -1,6 +1,62 @@
+#include <csignal>
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::fputs("kelvara-box: noch keine Box-Arten\n", stderr);
+#include "tools/box-emulator/serial_emulator.h"
+
+// kelvara-box: an interface box for trying the program and for tests without hardware.
+// What it is sent and given shows on standard output.
+
+namespace {
+
+using namespace kelvara::box;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+// Each way of reaching a box brings its kinds, its help and its loop.
+struct Transport {
+    bool (*hasKind)(const std::string& kind);
+    void (*usage)(std::FILE* out);
+    int (*run)(const Options& options);
+};
+
+constexpr Transport kTransports[] = {
+    {IsSerialBoxKind, SerialUsage, RunSerialBox},
+};
+
+void Usage(std::FILE* out) {
+    std::fputs("Aufruf:\n\n", out);
+    for (const auto& t : kTransports) t.usage(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            return 0;
+        }
+        if (a.rfind("--", 0) == 0 && a.size() > 2 && i + 1 < argc) {
+            options[a.substr(2)] = argv[++i];
+            continue;
+        }
+        std::fprintf(stderr, "kelvara-box: unbekanntes Argument %s (siehe --help)\n", a.c_str());
+        return 2;
+    }
+    const std::string kind = options.count("kind") ? options["kind"] : "";
+    for (const auto& t : kTransports) {
+        if (!t.hasKind(kind)) continue;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal; // no SA_RESTART: poll returns and the link is removed
+        ::sigaction(SIGINT, &sa, nullptr);
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGHUP, &sa, nullptr);
+        std::signal(SIGPIPE, SIG_IGN);
+        return t.run(options);
+    }
+    std::fprintf(stderr, "kelvara-box: unbekannte Art \"%s\" (siehe --help)\n", kind.c_str());
     return 2;
 }
