@@ -1,5 +1,20 @@
+// # Program run at "Turbo" 5
 // Pace of a program run at "Turbo" 5, where only the hand-over of each step to the main
-// thread sets the pace, next to the cost of a bare blocking queued call.
+// thread sets the pace, next to the cost of a bare blocking queued call. The program
+// "PROGRAMM / Wiederhole / Zahl + 1 / Bis Durchläufe = 100000 / ENDE." (200 002 steps)
+// runs in the whole window (offscreen platform, `ListBox1` marking each line, the
+// input/output page's 10 ms poll running) and on the command line's path, next to one
+// bare `Qt::BlockingQueuedConnection` round trip from a worker thread to an idle GUI
+// thread. `rss_growth_kb` is the growth of the resident memory over the run.
+//
+// The window runs faster than the bare round trip: the runner thread watches for the end
+// of the step for up to 0.5 ms before it sleeps, so the GUI thread does not have to wake
+// it, and the runner thread keeps a processor busy in its pauses anyway. A plain blocking
+// queued call in its place gave 38 000 to 40 000 steps per second with marking on (about
+// 75 % of the bare rate). The memory growth does not rise with the length of the run
+// (0.7 MB for 100 000 passes, 0.6 MB for 400 000 in a separate measurement): it is the
+// allocator's warm-up, not a leak. `kelvara-cli run` on the same program keeps a
+// resident size of about 3.4 MB from start to end (`/usr/bin/time -f %M`).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

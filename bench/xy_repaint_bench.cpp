@@ -1,5 +1,12 @@
-// Repainting the X-Y chart with a full point buffer: background, grid, labels and the
-// 8189 lines between the 8190 kept points, on the window's retained image.
+// # X-Y chart repaint
+// Repainting the X-Y chart with a full point buffer: background, grid with labels and
+// captions, then the 8189 lines between the 8190 kept points (the simulated sines,
+// sampled every 100 ms until recording stops by itself) redrawn from `OnPainted`, on the
+// window's retained image through `QtSurface`, at the window's first size (347 × 295)
+// and on a large window (1200 × 800); and one tick of the timer between recordings (two
+// readings, the two voltage texts, the exclusive-or cursor erased and drawn again).
+// Goal: a repaint of the fullest buffer well below one frame; a tick far below the
+// shortest interval of 10 ms ("Sehr Schnell").
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
