@@ -66,7 +66,9 @@ table_rows() {
     def sig: if . == 0 then "0"
       else (. | fabs | log10 | floor) as $e | (if $e >= 2 then 0 else 2 - $e end) as $d
         | (. * pow(10; $d) | round) / pow(10; $d) | tostring end;
-    def unit: if . == "us" then "µs" else . end;
+    def dur($u): (. * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[$u])
+      | if . >= 1 then "\(sig) s" elif . >= 1e-3 then "\(. * 1e3 | sig) ms"
+        elif . >= 1e-6 then "\(. * 1e6 | sig) µs" else "\(. * 1e9 | sig) ns" end;
     def standard: ["name","family_index","per_family_instance_index","run_name","run_type",
       "repetitions","repetition_index","threads","iterations","real_time","cpu_time",
       "time_unit","label","aggregate_name","aggregate_unit","error_occurred","error_message"];
@@ -82,8 +84,8 @@ table_rows() {
       elif $b.aggregate_unit == "percentage" then
         "| `\($name)`\($agg) | \($b.label // "") | \($b.real_time * 100 | sig) % | – | \($b.repetitions) | |"
       else
-        "| `\($name)`\($agg) | \($b.label // "") | \($b.real_time | sig) \($b.time_unit | unit) | "
-        + (if $manual then "–" else "\($b.cpu_time | sig) \($b.time_unit | unit)" end)
+        "| `\($name)`\($agg) | \($b.label // "") | \($b.real_time | dur($b.time_unit)) | "
+        + (if $manual then "–" else $b.cpu_time | dur($b.time_unit) end)
         + " | \($b.iterations) | "
         + ([$b | to_entries[] | select(.key as $k | standard | index($k) | not)
              | "\(.key) = \(.value | if type == "number" then sig else tostring end)"] | join(", "))
@@ -111,8 +113,11 @@ for name in "${programs[@]}"; do
   [ -n "$src" ] && [ -f "$root/bench/$src" ] && comment=$(top_comment "$root/bench/$src")
   title=$(printf '%s\n' "$comment" | sed -n '1s/^# //p')
   [ -n "$title" ] || title=$name
-  goal=$(printf '%s\n' "$comment" | sed -n 's/^Goal: //p')
-  prose=$(printf '%s\n' "$comment" | sed -e '1{/^# /d}' -e '/^Goal: /d')
+  # "Goal: " runs on to the next empty comment line.
+  goal=$(printf '%s\n' "$comment" |
+    awk '/^Goal: /{g = 1; sub(/^Goal: /, ""); printf "%s", $0; next} g && NF {printf " %s", $0; next} {g = 0}')
+  prose=$(printf '%s\n' "$comment" |
+    awk 'NR == 1 && /^# / {next} /^Goal: / {g = 1; next} g && NF {next} {g = 0; print}')
 
   command="${xvfb:+xvfb-run -a -s '-screen 0 1024x768x24' }build/bench/$name"
   started=$(date -u '+%Y-%m-%d %H:%M UTC')
