@@ -38,7 +38,8 @@ std::string PlatformName() {
     return "xcb";
 }
 
-KelvaraProcess::KelvaraProcess(const std::vector<std::string>& extraEnv, bool captureStderr) {
+KelvaraProcess::KelvaraProcess(const std::vector<std::string>& extraEnv, bool captureStderr,
+                               const char* executable) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const std::string& x : extraEnv) env.push_back(x);
@@ -61,8 +62,8 @@ KelvaraProcess::KelvaraProcess(const std::vector<std::string>& extraEnv, bool ca
         dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(captureStderr ? fds[1] : devNull, 2);
-        char* argv[] = {const_cast<char*>(KELVARA_EXECUTABLE), nullptr};
-        execve(KELVARA_EXECUTABLE, argv, envp.data());
+        char* argv[] = {const_cast<char*>(executable), nullptr};
+        execve(executable, argv, envp.data());
         _exit(127);
     }
     pid = child;

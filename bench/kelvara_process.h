@@ -14,11 +14,12 @@ bool DisplayAvailable();
 // The Qt platform the window will use, for the report.
 std::string PlatformName();
 
-// The real kelvara as a child process, with some variables added to our environment.
-// The destructor ends it (SIGTERM) if it still runs, and reaps it.
+// The real kelvara (or another program) as a child process, with some variables added to
+// our environment. The destructor ends it (SIGTERM) if it still runs, and reaps it.
 class KelvaraProcess {
 public:
-    KelvaraProcess(const std::vector<std::string>& extraEnv, bool captureStderr);
+    KelvaraProcess(const std::vector<std::string>& extraEnv, bool captureStderr,
+                   const char* executable = KELVARA_EXECUTABLE);
     ~KelvaraProcess();
     KelvaraProcess(const KelvaraProcess&) = delete;
     KelvaraProcess& operator=(const KelvaraProcess&) = delete;
