@@ -33,9 +33,9 @@ long ResidentKb() {
     return kb;
 }
 
-void ReportAndQuit() {
+void ReportAndQuit(int page) {
     const long long now = MonotonicNs();
-    std::fprintf(stderr, "kelvara-startup monotonic_ns=%lld rss_kb=%ld\n", now, ResidentKb());
+    std::fprintf(stderr, "kelvara-startup monotonic_ns=%lld rss_kb=%ld page=%d\n", now, ResidentKb(), page);
     QApplication::exit(0);
 }
 
@@ -43,18 +43,19 @@ void ReportAndQuit() {
 // report waits for the next turn of the event loop.
 class FirstExposeReport final : public QObject {
 public:
-    using QObject::QObject;
+    explicit FirstExposeReport(TForm1& window) : QObject(&window), form(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!reported && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             reported = true;
-            QTimer::singleShot(0, ReportAndQuit);
+            QTimer::singleShot(0, this, [this] { ReportAndQuit(form.PageControl1->currentIndex()); });
         }
         return false;
     }
 
 private:
+    TForm1& form;
     bool reported = false;
 };
 
@@ -67,8 +68,10 @@ void ApplyMeasurementHooks(TForm1& form) {
     }
     if (const char* report = std::getenv("KELVARA_REPORT_STARTUP"); report && std::strcmp(report, "1") == 0) {
         QWindow* window = form.windowHandle();
-        if (window && window->isExposed()) QTimer::singleShot(0, ReportAndQuit);
-        else if (window) window->installEventFilter(new FirstExposeReport(&form));
+        if (window && window->isExposed())
+            QTimer::singleShot(0, &form, [&form] { ReportAndQuit(form.PageControl1->currentIndex()); });
+        else if (window)
+            window->installEventFilter(new FirstExposeReport(form));
     }
 }
 
