@@ -9,6 +9,8 @@
 
 #include "app/about_page.h"
 #include "app/io_page.h"
+#include "app/program_page.h"
+#include "app/qt_user_prompt.h"
 #include "app/text.h"
 #include "hardware/detect.h"
 
@@ -19,6 +21,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle("TurboKelvara 2000");
     resize(443, 342);
+    dev.SetUserPrompt(*new QtUserPrompt(this)); // the search asks through it while Ctrl is held
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -45,13 +48,16 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
         {"TabSheet3", "TY-Schreiber"},
         {"TabSheet4", "XY-Schreiber"},
         {"TabSheet5", "Bit-Schreiber"},
-        {"TabSheet6", "Programm"},
     };
     for (const auto& p : placeholders) {
         auto* page = new QWidget;
         page->setObjectName(p[0]);
         PageControl1->addTab(page, p[1]);
     }
+    program = new ProgramPage(*this);
+    program->setObjectName("TabSheet6");
+    PageControl1->addTab(program, "Programm");
+
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
@@ -80,7 +86,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    // 1. Search for the hardware and show what was found.
     ShowHardwareStatus();
+    // 2. The program page: a new program.
+    program->SetUpNewProgram();
 }
 
 void TForm1::FormDestroy() {}

@@ -16,6 +16,7 @@ namespace kelvara::gui {
 
 class AboutPage;
 class IoPage;
+class ProgramPage;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -42,6 +43,7 @@ public:
     QTimer* Timer1 = nullptr;
 
     IoPage* ioPage() const { return io; }
+    ProgramPage* programPage() const { return program; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -64,6 +66,7 @@ private:
     QLabel* statusText = nullptr;
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
+    ProgramPage* program = nullptr;
     bool shown = false;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hardware/hardware_kind.h"
 #include "hardware/platform/clock.h"
+#include "hardware/platform/usb_driver.h"
+#include "hardware/platform/user_prompt.h"
 
 namespace kelvara {
 
@@ -48,6 +51,22 @@ public:
 
     // Simulated analog input at a given clock reading (channels 1..4, else 0).
     static int SimulatedAnalogInput(int channel, uint32_t nowMs);
+
+    // --- CompuLAB USB transport (usb.cpp) and who answers the user during the search ---
+    // Every request opens UsbDevicePath, makes one driver request and closes it again.
+    void UsbControlRequest(int a, int b); // a failed request drops HardwareKind to hkNone
+    void UsbSetupRequest();
+    std::optional<UsbReplyBytes> UsbTransfer(int outputValue); // none when the request fails
+    void SetUsbDriver(UsbDriver& driver) { usbDriver = &driver; }
+    UsbDriver& GetUsbDriver() { return *usbDriver; }
+    void SetUserPrompt(UserPrompt& prompt) { userPrompt = &prompt; }
+    UserPrompt& GetUserPrompt() { return *userPrompt; }
+private:
+    UsbDriver* usbDriver = &PlatformUsbDriver();
+    NoUserPrompt noUserPrompt;
+    UserPrompt* userPrompt = &noUserPrompt;
+public:
+    // --- end of the USB block ---
 
     // --- serial transport (serial.cpp) ---
     int OpenSerialPort(const std::string& definition);

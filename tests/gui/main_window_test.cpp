@@ -3,7 +3,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QListWidget>
+
 #include "app/main_window.h"
+#include "app/program_page.h"
 #include "hardware/platform/clock.h"
 
 using namespace kelvara;
@@ -24,6 +27,20 @@ private slots:
                                    "Programm"};
         for (int i = 0; i < 6; ++i) QCOMPARE(form.PageControl1->tabText(i), captions[i]);
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
+    }
+
+    void theProgramListHoldsANewProgramWithEndeSelected() {
+        FakeClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        auto* list = form.findChild<QListWidget*>("ListBox1");
+        QVERIFY(list);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QString("PROGRAMM"));
+        QCOMPARE(list->item(1)->text(), QString("ENDE."));
+        QVERIFY(list->item(1)->isSelected());
+        QVERIFY(!list->item(0)->isSelected());
+        QCOMPARE(list->currentRow(), 1);
     }
 
     void pollingRunsUntilTheUserChangesThePageThenOnlyOnTheIoPage() {

@@ -1,0 +1,13 @@
+#include "app/memo_lines.h"
+
+#include <QPlainTextEdit>
+
+#include "app/text.h"
+
+namespace kelvara::gui {
+
+void MemoLines::Clear() { memo->clear(); }
+
+void MemoLines::Append(const std::string& line) { memo->appendPlainText(FromCp1252(line)); }
+
+} // namespace kelvara::gui

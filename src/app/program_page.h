@@ -1,0 +1,53 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/list_box_lines.h"
+
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+
+namespace kelvara::gui {
+
+class TForm1;
+
+// Page "Programm": the program list above, the command tabs below, a splitter between.
+// The command tabs and the RUN tab are added by their own classes.
+class ProgramPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgramPage(TForm1& form);
+    ~ProgramPage() override;
+
+    QListWidget* ListBox1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    // The program list as the core sees it.
+    LineList& lines() { return *listLines; }
+
+    // The list's right-click menu opens only while this is on; a run switches it off.
+    void SetPopupMenuAutoPopup(bool on) { autoPopup = on; }
+    bool PopupMenuAutoPopup() const { return autoPopup; }
+
+    // Set by the run side: the interpreter's ResetRun(0), called after "&Neu" and after a
+    // program file was loaded so that the next step begins the program.
+    std::function<void()> resetRun;
+    void ResetRun() {
+        if (resetRun) resetRun();
+    }
+
+    // FormShow's part: a new program, "ENDE." selected.
+    void SetUpNewProgram();
+
+private:
+    TForm1& form;
+    std::unique_ptr<ListBoxLines> listLines;
+    bool autoPopup = true;
+};
+
+} // namespace kelvara::gui

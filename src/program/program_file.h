@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kelvara {
+
+class LineList;
+
+// A program file: Windows-1252 text with CR LF line ends, a nine-line header that
+// begins with "[Wekta]", then the program lines from "PROGRAMM" on.
+enum class ProgramFileStatus {
+    Accepted,      // header found, lines start at "PROGRAMM"
+    NoHeader,      // first line does not begin with "[We": not a program file
+    NoProgramLine, // header found but no line "PROGRAMM": refused, nothing changes
+    ReadError,     // the file could not be opened or read; error holds the reason
+};
+
+struct ProgramFileContent {
+    ProgramFileStatus status = ProgramFileStatus::ReadError;
+    std::vector<std::string> lines; // from "PROGRAMM" on, when accepted
+    std::string error;              // the operating system's reason, for ReadError
+};
+
+// Splits file bytes into lines the way a text reader does (CR LF, LF or CR end a line;
+// a last line without an end still counts), tests the header and drops everything
+// before the line that is exactly "PROGRAMM".
+ProgramFileContent ParseProgramFile(const std::string& bytes);
+
+// Reads the file at path (UTF-8 file name) as bytes and parses it.
+ProgramFileContent ReadProgramFile(const std::string& path);
+
+// The bytes of a saved program: the nine header lines, then every line, each with CR LF.
+std::string ComposeProgramFile(const std::vector<std::string>& lines);
+
+// Replaces the list's lines with an accepted file's lines and selects line 0.
+void ApplyProgramFile(const ProgramFileContent& content, LineList& list);
+
+} // namespace kelvara

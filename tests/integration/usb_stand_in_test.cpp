@@ -1,0 +1,320 @@
+// The real socket driver against the USB box server, in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "hardware/detect.h"
+#include "hardware/device.h"
+#include "hardware/platform/usb_socket_driver.h"
+#include "hardware/usb_protocol.h"
+#include "usb_box_server.h"
+#include "usb_box_session.h"
+
+using namespace kelvara;
+using kelvara::box::UsbBoxServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DevicePath(int n) { return "\\\\.\\CompuLABusb_" + std::to_string(n); }
+
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/kelvara-usb-test-XXXXXX";
+        path = ::mkdtemp(name);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    std::string path;
+};
+
+// Collects the server's lines; the server reports from its own thread.
+class Lines {
+public:
+    UsbBoxServer::LineSink Sink() {
+        return [this](const std::string& line) {
+            const std::lock_guard lock(mutex);
+            lines.push_back(line);
+        };
+    }
+    std::vector<std::string> Take() {
+        const std::lock_guard lock(mutex);
+        return std::exchange(lines, {});
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+// A bare socket at the path that listens and does nothing else.
+int BareListener(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct UsbStandIn : ::testing::Test {
+    TempFolder folder;
+    Lines lines;
+    UsbBoxServer box{folder.path, 1, lines.Sink()};
+    UsbSocketDriver driver{folder.path};
+    SteadyClock clock;
+    Device device{clock};
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(box.Start(&error)) << error;
+        box.RunInBackground();
+        device.SetUsbDriver(driver);
+        device.HardwareKind = hkCompuLabUsb;
+        device.UsbDevicePath = DevicePath(1);
+    }
+    void Run(UsbBoxServer& server, const std::string& command) {
+        std::string error;
+        ASSERT_TRUE(server.Command(command, &error)) << command << ": " << error;
+    }
+};
+
+TEST_F(UsbStandIn, ReadsGiveWhatTheBoxMeasures) {
+    const struct {
+        int a, b, inputs;
+    } cases[] = {{0, 0, 0}, {200, 259, 90}, {259, 0, 255}, {102, 201, 1}, {127, 128, 128}};
+    for (const auto& c : cases) {
+        Run(box, "analog 1 " + std::to_string(c.a));
+        Run(box, "analog 2 " + std::to_string(c.b));
+        Run(box, "inputs " + std::to_string(c.inputs));
+        EXPECT_EQ(device.ReadAnalogInput(1), c.a);
+        EXPECT_EQ(device.ReadAnalogInput(2), c.b);
+        EXPECT_EQ(device.ReadAnalogInput(3), 0);
+        EXPECT_EQ(device.ReadDigitalInputs(), c.inputs);
+    }
+    EXPECT_EQ(device.HardwareKind, hkCompuLabUsb);
+}
+
+TEST_F(UsbStandIn, WritesSetTheOutputsAndEveryRequestIsOneLine) {
+    Run(box, "analog 1 200");
+    Run(box, "inputs 90");
+    device.WriteDigitalOutputs(300);
+    EXPECT_EQ(box.Outputs(), 44);
+    device.ReadAnalogInput(1);
+    const auto reply = box::EncodeUsbReply(90, 200, 0);
+    std::string replyText;
+    for (uint8_t byte : reply) replyText += (replyText.empty() ? "" : " ") + std::to_string(byte);
+    EXPECT_EQ(lines.Take(), (std::vector<std::string>{"usb 1: transfer 6 44 0 0 -> " + replyText,
+                                                      "usb 1: control 23 52 128 0",
+                                                      "usb 1: transfer 6 44 0 0 -> " + replyText}));
+}
+
+TEST_F(UsbStandIn, AnUnpluggedBoxFailsAtOnceAndIsFoundAgainWhenPluggedIn) {
+    Run(box, "unplug");
+    EXPECT_FALSE(fs::exists(box.SocketPath()));
+    EXPECT_EQ(device.ReadAnalogInput(1), -1);
+    EXPECT_EQ(device.HardwareKind, hkNone);
+
+    Run(box, "plug");
+    Run(box, "inputs 5");
+    EXPECT_EQ(DetectHardware(device), hkCompuLabUsb);
+    EXPECT_EQ(UsbDeviceNumberText(device), "1");
+    EXPECT_EQ(device.ReadDigitalInputs(), 5);
+}
+
+TEST_F(UsbStandIn, ASocketThatNeverAnswersFailsTheRequestAfterItsTimeOut) {
+    // listens but never accepts: the connect still succeeds through the backlog
+    const int silent = BareListener(folder.path + "/CompuLABusb_2");
+    ASSERT_GE(silent, 0);
+
+    device.UsbDevicePath = DevicePath(2);
+    EXPECT_EQ(device.ReadDigitalInputs(), -1);
+    EXPECT_EQ(device.HardwareKind, hkCompuLabUsb);
+    ::close(silent);
+}
+
+// A driver that answers one request with the given pieces, then hangs up.
+void AnswerOnce(int listener, std::vector<std::vector<uint8_t>> pieces) {
+    const int fd = ::accept(listener, nullptr, nullptr);
+    uint8_t request[8];
+    size_t got = 0;
+    while (got < sizeof request) {
+        const ssize_t n = ::read(fd, request + got, sizeof request - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    for (const auto& piece : pieces) {
+        (void)!::write(fd, piece.data(), piece.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+}
+
+TEST_F(UsbStandIn, TheReplyCountsOnlyWhenAllEightBytesArrive) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<uint8_t>> pieces;
+        int expected;
+    } cases[] = {
+        {"in one piece", {{'B', 77, 0, 0, 0, 0, 0, 0}}, 77},
+        {"in three pieces", {{'B'}, {78, 0, 0}, {0, 0, 0, 0}}, 78},
+        {"more than eight", {{'B', 79, 0, 0, 0, 0, 0, 0, 1, 2}}, 79},
+        {"short, then hung up", {{'B', 80, 0, 0, 0}}, -1},
+        {"nothing, hung up", {}, -1},
+    };
+    const int listener = BareListener(folder.path + "/CompuLABusb_2");
+    ASSERT_GE(listener, 0);
+    device.UsbDevicePath = DevicePath(2);
+    for (const auto& c : cases) {
+        std::thread driverSide(AnswerOnce, listener, c.pieces);
+        EXPECT_EQ(device.ReadDigitalInputs(), c.expected) << c.what;
+        driverSide.join();
+    }
+    ::close(listener);
+}
+
+TEST_F(UsbStandIn, ABoxThatTakesRequestsButNeverRepliesFailsThemToo) {
+    Run(box, "silent");
+    device.WriteDigitalOutputs(3);
+    EXPECT_EQ(box.Outputs(), 0);
+    EXPECT_EQ(lines.Take(), (std::vector<std::string>{"usb 1: transfer 6 3 0 0 (silent, no reply)"}));
+    Run(box, "answer");
+    EXPECT_EQ(device.ReadDigitalInputs(), 0);
+    EXPECT_EQ(box.Outputs(), 3);
+}
+
+TEST_F(UsbStandIn, DetectionAndTheDeviceMenuSeeBoxesOneAndThree) {
+    UsbBoxServer third{folder.path, 3, lines.Sink()};
+    ASSERT_TRUE(third.Start());
+    third.RunInBackground();
+    Run(third, "inputs 33");
+    device.HardwareKind = hkNone;
+
+    std::vector<int> present;
+    for (int n = 0; n <= 100; ++n)
+        if (UsbDeviceExists(device, n)) present.push_back(n);
+    EXPECT_EQ(present, (std::vector<int>{1, 3}));
+
+    EXPECT_EQ(DetectHardware(device), hkCompuLabUsb);
+    EXPECT_EQ(device.UsbDevicePath, DevicePath(1));
+    EXPECT_TRUE(SelectUsbDevice(device, 3));
+    EXPECT_EQ(device.ReadDigitalInputs(), 33);
+}
+
+TEST_F(UsbStandIn, PathsThatAreNoPlainDeviceNumberDoNotOpen) {
+    std::ofstream(folder.path + "/CompuLABusb_4") << "not a socket";
+    fs::create_directory(folder.path + "/sub");
+    for (const std::string& path :
+         {DevicePath(4), DevicePath(9), std::string("\\\\.\\CompuLABusb_../") + fs::path(folder.path).filename().string() +
+                                            "/CompuLABusb_1",
+          std::string("\\\\.\\CompuLABusb_-1"), std::string("\\\\.\\CompuLABusb_1 ")}) {
+        EXPECT_EQ(driver.Open(path), nullptr) << path;
+    }
+    UsbSocketDriver nowhere{folder.path + "/missing"};
+    EXPECT_EQ(nowhere.Open(DevicePath(1)), nullptr);
+    EXPECT_NE(driver.Open(DevicePath(1)), nullptr);
+}
+
+TEST_F(UsbStandIn, TheDefaultDriverFindsTheFolderInTheEnvironment) {
+    const char* old = std::getenv("KELVARA_USB_DIR");
+    const std::string saved = old ? old : "";
+    setenv("KELVARA_USB_DIR", folder.path.c_str(), 1);
+    UsbSocketDriver fromEnvironment;
+    EXPECT_NE(fromEnvironment.Open(DevicePath(1)), nullptr);
+    if (old) setenv("KELVARA_USB_DIR", saved.c_str(), 1);
+    else unsetenv("KELVARA_USB_DIR");
+}
+
+TEST_F(UsbStandIn, ASecondServerForTheSameNumberIsRefusedButAStaleSocketIsReplaced) {
+    UsbBoxServer twin{folder.path, 1, nullptr};
+    std::string error;
+    EXPECT_FALSE(twin.Start(&error));
+    EXPECT_NE(error.find("already served"), std::string::npos) << error;
+
+    // a socket file whose server has gone
+    const int gone = BareListener(folder.path + "/CompuLABusb_6");
+    ASSERT_GE(gone, 0);
+    ::close(gone);
+    UsbBoxServer sixth{folder.path, 6, nullptr};
+    EXPECT_TRUE(sixth.Start(&error)) << error;
+    sixth.RunInBackground();
+    device.UsbDevicePath = DevicePath(6);
+    EXPECT_EQ(device.ReadDigitalInputs(), 0);
+}
+
+TEST_F(UsbStandIn, ServerStartsInAFolderItCreates) {
+    UsbBoxServer deep{folder.path + "/a/b", 0, nullptr};
+    ASSERT_TRUE(deep.Start());
+    EXPECT_TRUE(fs::is_socket(deep.SocketPath()));
+    deep.Stop();
+    EXPECT_FALSE(fs::exists(deep.SocketPath()));
+}
+
+TEST(UsbBoxServerCommands, AcceptOnlyWellFormedLines) {
+    TempFolder folder;
+    UsbBoxServer box{folder.path, 1, nullptr};
+    const struct {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"analog 1 200", true}, {"analog 2 259", true}, {"analog 2 0", true},   {"inputs 255", true},
+        {"unplug", true},       {"plug", true},         {"silent", true},       {"answer", true},
+        {"analog 3 10", false}, {"analog 1 260", false}, {"analog 1 -1", false}, {"analog 1", false},
+        {"analog 1 5 6", false}, {"inputs 256", false}, {"inputs x", false},    {"plug 2", false},
+        {"", false},            {"reboot", false},
+    };
+    ASSERT_TRUE(box.Start());
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(box.Command(c.line, &error), c.ok) << c.line;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.line;
+        }
+    }
+}
+
+TEST(UsbBoxSession, ServesUntilTheCommandsEndAndReportsRefusedOnes) {
+    TempFolder folder;
+    std::istringstream commands("analog 1 300\nbogus\n\n  \ninputs 5\nunplug\nplug\n");
+    std::ostringstream out;
+    EXPECT_EQ(box::RunUsbBoxSession(folder.path, 1, commands, out), 0);
+    EXPECT_EQ(out.str(), "usb 1: serving " + folder.path + "/CompuLABusb_1\n"
+                         "usb 1: analog: value 0..259\n"
+                         "usb 1: unknown command: bogus\n");
+    EXPECT_FALSE(fs::exists(folder.path + "/CompuLABusb_1"));
+}
+
+TEST(UsbBoxSession, ANumberAlreadyServedEndsTheSessionAtOnce) {
+    TempFolder folder;
+    UsbBoxServer first{folder.path, 2, nullptr};
+    ASSERT_TRUE(first.Start());
+    std::istringstream commands("inputs 5\n");
+    std::ostringstream out;
+    EXPECT_EQ(box::RunUsbBoxSession(folder.path, 2, commands, out), 1);
+    EXPECT_NE(out.str().find("already served"), std::string::npos) << out.str();
+    EXPECT_TRUE(fs::is_socket(first.SocketPath()));
+}
+
+TEST(UsbReplyEncoding, EveryPairOfCountsDecodesToItself) {
+    int wrong = 0;
+    for (int a = 0; a <= 259; ++a)
+        for (int b = 0; b <= 259; ++b) {
+            const auto r = box::EncodeUsbReply(0x5A, a, b);
+            wrong += !(IsValidUsbReply(r) && UsbInputByte(r) == 0x5A && UsbInputA(r) == a && UsbInputB(r) == b);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "program/line_list.h"
+#include "program/program_file.h"
+
+using namespace kelvara;
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ParseCase {
+    const char* name;
+    std::string bytes;
+    ProgramFileStatus status;
+    std::vector<std::string> lines;
+};
+
+class ParseProgramFileCases : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseProgramFileCases, TestsTheHeaderAndDropsWhatStandsBeforeProgramm) {
+    const auto& c = GetParam();
+    const auto content = ParseProgramFile(c.bytes);
+    EXPECT_EQ(content.status, c.status);
+    EXPECT_EQ(content.lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFile, ParseProgramFileCases,
+    ::testing::Values(
+        ParseCase{"saved", "[Wekta]\r\nDatei=\r\nLine=10\r\nPROGRAMM\r\n \tZahl = 5\r\nENDE.\r\n",
+                  ProgramFileStatus::Accepted, {"PROGRAMM", " \tZahl = 5", "ENDE."}},
+        ParseCase{"junk before", "[Wekta]\r\n\r\nfoo=bar\r\nirgendwas\r\nPROGRAMM \r\nPROGRAMM\r\nENDE.",
+                  ProgramFileStatus::Accepted, {"PROGRAMM", "ENDE."}},
+        ParseCase{"unix line ends", "[Wekta]\nPROGRAMM\nENDE.\n", ProgramFileStatus::Accepted,
+                  {"PROGRAMM", "ENDE."}},
+        ParseCase{"empty lines kept", "[Wekta]\r\nPROGRAMM\r\n\r\nENDE.\r\n", ProgramFileStatus::Accepted,
+                  {"PROGRAMM", "", "ENDE."}},
+        ParseCase{"umlaut bytes kept", "[Wekta]\r\nPROGRAMM\r\n Ausg\xE4nge = 5\r\n", ProgramFileStatus::Accepted,
+                  {"PROGRAMM", " Ausg\xE4nge = 5"}},
+        ParseCase{"other header name", "[Wexyz]\r\nPROGRAMM\r\n", ProgramFileStatus::Accepted, {"PROGRAMM"}},
+        ParseCase{"small letters", "[wekta]\r\nPROGRAMM\r\n", ProgramFileStatus::NoHeader, {}},
+        ParseCase{"no header", "PROGRAMM\r\nENDE.\r\n", ProgramFileStatus::NoHeader, {}},
+        ParseCase{"empty file", "", ProgramFileStatus::NoHeader, {}},
+        ParseCase{"header only", "[Wekta]\r\nDatei=\r\n", ProgramFileStatus::NoProgramLine, {}},
+        ParseCase{"programm in other case", "[Wekta]\r\nProgramm\r\n", ProgramFileStatus::NoProgramLine, {}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(ProgramFile, ANewProgramIsSavedAsElevenLinesWithCrLf) {
+    const std::string bytes = ComposeProgramFile({"PROGRAMM", "ENDE."});
+    EXPECT_EQ(bytes,
+              "[Wekta]\r\nDatei=\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=0\r\nVersion=1.00\r\nAutor=Quillmann\r\n"
+              "Line=10\r\nPROGRAMM\r\nENDE.\r\n");
+}
+
+TEST(ProgramFile, SavedThenReadGivesTheSameLinesByteForByte) {
+    const std::vector<std::string> program = {"PROGRAMM", " Wiederhole", " \tAusgang 3 = T",
+                                              " \tSchreibe Durchl\xE4ufe", " Bis Durchl\xE4ufe = 10", "ENDE."};
+    const auto dir = std::filesystem::temp_directory_path() / "kelvara-program-file-test";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "runde.kvp";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << ComposeProgramFile(program);
+    }
+    const auto content = ReadProgramFile(file.string());
+    ASSERT_EQ(content.status, ProgramFileStatus::Accepted);
+    EXPECT_EQ(content.lines, program);
+    EXPECT_EQ(ComposeProgramFile(content.lines), Slurp(file));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ProgramFile, AMissingFileIsAReadErrorWithTheSystemsReason) {
+    const auto content = ReadProgramFile("/nonexistent/dir/nothing.kvp");
+    EXPECT_EQ(content.status, ProgramFileStatus::ReadError);
+    EXPECT_FALSE(content.error.empty());
+}
+
+TEST(ProgramFile, ApplyingReplacesTheListAndSelectsLineZero) {
+    VectorLineList list({"PROGRAMM", " alt", "ENDE."});
+    list.SetSelected(2, true);
+    list.SetCurrentLine(2);
+    ApplyProgramFile(ParseProgramFile("[Wekta]\r\nPROGRAMM\r\n Zahl = 1\r\nENDE.\r\n"), list);
+    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"PROGRAMM", " Zahl = 1", "ENDE."}));
+    EXPECT_EQ(list.CurrentLine(), 0);
+    EXPECT_TRUE(list.IsSelected(0));
+    EXPECT_FALSE(list.IsSelected(2));
+}
+
+} // namespace
