@@ -12,6 +12,9 @@
 
 #include "tools/box-emulator/pty_link.h"
 #include "tools/box-emulator/serial_box.h"
+#include "tools/box-emulator/usb_box_session.h"
+#include "hardware/platform/usb_socket_driver.h"
+#include <iostream>
 
 // kelvara-box: an interface box on a pseudo-terminal, for trying the program and for
 // tests without hardware. What it is sent and given shows on standard output.
@@ -31,6 +34,7 @@ void Print(const std::string& line) {
 
 void Usage(std::FILE* out) {
     std::fputs("Usage: kelvara-box --kind KIND --link PATH [--baud RATE]\n"
+               "       kelvara-box --kind compulab-usb --usb N\n"
                "\n"
                "Emulates an interface box on a pseudo-terminal and makes PATH a symbolic\n"
                "link to it. Point a COM port at it, e.g. KELVARA_COM1=PATH, and start\n"
@@ -39,6 +43,12 @@ void Usage(std::FILE* out) {
                "Kinds:\n",
                out);
     for (const auto& k : SerialBoxKinds()) std::fprintf(out, "  %-10s %s\n", k.name, k.description);
+    std::fputs("  compulab-usb  CompuLAB on USB: serves device number N (0..254) on the USB\n"
+               "                stand-in socket CompuLABusb_N in $KELVARA_USB_DIR (else\n"
+               "                $XDG_RUNTIME_DIR/kelvara-usb, else /tmp/kelvara-usb). Its\n"
+               "                commands and output are those of docs/usb-stand-in.md; it\n"
+               "                ends with its standard input.\n",
+               out);
     std::fputs("\n"
                "  --baud RATE  answer at another baud rate than the kind's own. Bytes sent\n"
                "               at any other rate are not understood, as on a real line.\n"
@@ -208,7 +218,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string kind, link;
+    std::string kind, link, usbNumber;
     uint32_t baud = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -216,16 +226,29 @@ int main(int argc, char** argv) {
             Usage(stdout);
             return 0;
         }
-        if ((a == "--kind" || a == "--link" || a == "--baud") && i + 1 < argc) {
+        if ((a == "--kind" || a == "--link" || a == "--baud" || a == "--usb") && i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--kind") kind = v;
             else if (a == "--link") link = v;
+            else if (a == "--usb") usbNumber = v;
             else baud = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
             continue;
         }
         std::fprintf(stderr, "kelvara-box: unknown argument %s\n", a.c_str());
         Usage(stderr);
         return 2;
+    }
+    if (kind == "compulab-usb") {
+        const bool number = !usbNumber.empty() && usbNumber.size() <= 3 &&
+                            usbNumber.find_first_not_of("0123456789") == std::string::npos &&
+                            std::stoi(usbNumber) <= 254;
+        if (!number || !link.empty() || baud != 0) {
+            std::fprintf(stderr, "kelvara-box: compulab-usb takes --usb N (0..254) and nothing else\n");
+            Usage(stderr);
+            return 2;
+        }
+        std::signal(SIGPIPE, SIG_IGN);
+        return RunUsbBoxSession(kelvara::UsbSocketFolder(), std::stoi(usbNumber), std::cin, std::cout);
     }
     const SerialBoxKind* chosen = nullptr;
     for (const auto& k : SerialBoxKinds())
