@@ -8,7 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
+  locales
   xvfb xauth x11-utils imagemagick poppler-utils
+  shared-mime-info libxml2-utils
 )
 # Extra tools for the hardening part of the test run.
 if [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then

@@ -1,13 +1,152 @@
 #include "app/io_page.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/analog_meter.h"
 #include "app/main_window.h"
+#include "widgets/am_adv_led.h"
+#include "widgets/counter.h"
+#include "widgets/qt_surface.h"
+#include "widgets/rx_switch.h"
+#include "widgets/tag.h"
 
 namespace kelvara::gui {
 
-IoPage::IoPage(TForm1& f) : QWidget(nullptr), form(f) {}
+namespace {
+
+// Bit 7 at the left, bit 0 at the right, in two groups of four around the counter.
+struct BitPlace {
+    int tag;
+    const char* switchName;
+    const char* caption;
+    int switchX;
+    const char* ledName;
+    int ledX;
+};
+constexpr BitPlace bitPlaces[] = {
+    {1, "RxSwitch1", "&0", 177, "AMAdvLed9", 184}, {2, "RxSwitch2", "&1", 161, "AMAdvLed8", 168},
+    {4, "RxSwitch3", "&2", 145, "AMAdvLed7", 152}, {8, "RxSwitch4", "&3", 129, "AMAdvLed6", 136},
+    {16, "RxSwitch5", "&4", 49, "AMAdvLed5", 52},  {32, "RxSwitch6", "&5", 33, "AMAdvLed4", 36},
+    {64, "RxSwitch7", "&6", 17, "AMAdvLed3", 20},  {128, "RxSwitch8", "&7", 1, "AMAdvLed2", 4},
+};
+
+QFrame* Panel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+} // namespace
+
+QFrame* IoPage::MeterPanel(const char* name, int x, const char* label, const char* labelName, AnalogMeter*& meter,
+                           const char* meterName, const char* caption) {
+    auto* title = new QLabel(label, this);
+    title->setObjectName(labelName);
+    title->move(x + 4, 16);
+    title->adjustSize();
+
+    QFrame* panel = Panel(this, name, QRect(x, 32, 205, 137), QFrame::Sunken);
+    meter = new AnalogMeter(panel);
+    meter->setObjectName(meterName);
+    meter->setGeometry(4, 4, 197, 129);
+    TAnal& a = meter->Anal();
+    a.SetCaption(caption);
+    a.SetBKColor(clWindow);
+    a.SetBBColor(clInactiveCaption);
+    a.SetNeedleColor(clBlack);
+    a.SetValue(0);
+    a.SetMax(255);
+    a.SetMinor(1);
+    a.SetScale("0;1;2;3;4;5");
+    return panel;
+}
+
+QFrame* IoPage::BitPanel(const char* name, const char* wellName, int x, TCounter*& counter,
+                         const char* counterName) {
+    QFrame* panel = Panel(this, name, QRect(x, 172, 205, 53), QFrame::Raised);
+    QFrame* well = Panel(panel, wellName, QRect(68, 12, 61, 33), QFrame::Sunken);
+    counter = new TCounter(well);
+    counter->setObjectName(counterName);
+    counter->setGeometry(3, 4, 54, 24);
+    counter->setNumDigits(3);
+    counter->setValue("0");
+    return panel;
+}
+
+IoPage::IoPage(TForm1& f) : QWidget(nullptr), form(f) {
+    MeterPanel("Panel1", 4, "Analog 1", "Label1", Anal1, "Anal1", "A-Eingang");
+    MeterPanel("Panel2", 220, "Analog 2", "Label2", Anal2, "Anal2", "B-Eingang");
+
+    QFrame* pin = BitPanel("PIN", "PanelIn", 4, Counterin, "Counterin");
+    QFrame* pout = BitPanel("Pout", "PanelOut", 220, Counterout, "Counterout");
+
+    for (const auto& b : bitPlaces) {
+        auto* sw = new TRxSwitch(b.caption, pout);
+        sw->setObjectName(b.switchName);
+        sw->setGeometry(b.switchX, 5, 20, 40);
+        SetTag(sw, b.tag);
+        connect(sw, &TRxSwitch::on, this, &IoPage::RxSwitch1Off);
+        connect(sw, &TRxSwitch::off, this, &IoPage::RxSwitch1Off);
+
+        auto* led = new TAMAdvLed(pin);
+        led->setObjectName(b.ledName);
+        led->setGeometry(b.ledX, 28, 13, 13);
+        led->setLitColor(ToQColor(clYellow));
+        led->setDarkColor(ToQColor(clBlack));
+        SetTag(led, b.tag);
+    }
+
+    NoHard = new QPushButton("Hardware &ignorieren", this);
+    NoHard->setObjectName("NoHard");
+    NoHard->setGeometry(4, 228, 205, 25);
+    connect(NoHard, &QPushButton::clicked, &form, &TForm1::NoHardClick);
+
+    HardFind = new QPushButton("Harware &suchen.", this);
+    HardFind->setObjectName("HardFind");
+    HardFind->setGeometry(220, 228, 205, 25);
+    connect(HardFind, &QPushButton::clicked, &form, &TForm1::HardFindClick);
+}
 
 void IoPage::Timer1Timer() {
-    if (form.device().ReadDigitalInputs() < 0) form.NoHardClick();
+    Device& dev = form.device();
+    const int o = dev.GetDigitalOutputs();
+    // Every toggle switch of the window, the recorders' start switches (Tag 0) included;
+    // each switch that changes raises its event at once, in the middle of this walk.
+    for (TRxSwitch* sw : form.findChildren<TRxSwitch*>()) sw->setStateOn((Tag(sw) & o) != 0);
+
+    const int in = dev.ReadDigitalInputs();
+    if (in < 0) {
+        form.NoHardClick();
+        return;
+    }
+    for (TAMAdvLed* led : form.findChildren<TAMAdvLed*>()) led->setLedOn((Tag(led) & in) != 0);
+    Counterin->setValue(QString::number(in));
+
+    const int a = dev.ReadAnalogInput(1);
+    if (a < 0) {
+        form.NoHardClick();
+        return;
+    }
+    const int b = dev.ReadAnalogInput(2);
+    if (b < 0) {
+        form.NoHardClick();
+        return;
+    }
+    Anal1->Anal().SetValue(a);
+    Anal2->Anal().SetValue(b);
+}
+
+void IoPage::RxSwitch1Off() {
+    int sum = 0;
+    for (const TRxSwitch* sw : form.findChildren<TRxSwitch*>())
+        if (sw->StateOn()) sum += Tag(sw);
+    Counterout->setValue(QString::number(sum));
+    form.device().WriteDigitalOutputs(sum);
 }
 
 } // namespace kelvara::gui

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app_font.h"
 #include "app/main_window.h"
 #include "hardware/platform/clock.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
+    kelvara::gui::SetApplicationFont();
 
     QStringList args = QApplication::arguments();
     args.removeFirst();

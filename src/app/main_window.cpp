@@ -1,6 +1,13 @@
 #include "app/main_window.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -9,9 +16,14 @@
 
 #include "app/about_page.h"
 #include "app/io_page.h"
+#include "app/program_files.h"
 #include "app/program_page.h"
 #include "app/qt_user_prompt.h"
 #include "app/text.h"
+#include "app/yt_page.h"
+#include "widgets/multi_line_tabs.h"
+#include "widgets/qt_surface.h"
+#include "widgets/rx_label.h"
 #include "hardware/detect.h"
 
 namespace kelvara::gui {
@@ -22,10 +34,15 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     setWindowTitle("TurboKelvara 2000");
     resize(443, 342);
     dev.SetUserPrompt(*new QtUserPrompt(this)); // the search asks through it while Ctrl is held
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ToQColor(clBtnFace));
+    face.setColor(QPalette::Button, ToQColor(clBtnFace));
+    setPalette(face);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
-    setCentralWidget(PageControl1);
+    // The tabs wrap into rows as the width needs, so that no page hides behind arrows.
+    setCentralWidget(new MultiLineTabs(PageControl1, this));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -39,13 +56,17 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     about = new AboutPage(this);
     about->setObjectName("TabSheet1");
     PageControl1->addTab(about, "Kelvara");
+    connect(about->RxLabel2, &TRxLabel::clicked, this, &TForm1::RxLabel2Click);
 
     io = new IoPage(*this);
     io->setObjectName("TabSheet2");
     PageControl1->addTab(io, "Ein-/Ausgänge");
 
+    yt = new YtPage(*this);
+    yt->setObjectName("TabSheet3");
+    PageControl1->addTab(yt, "TY-Schreiber");
+
     const char* placeholders[][2] = {
-        {"TabSheet3", "TY-Schreiber"},
         {"TabSheet4", "XY-Schreiber"},
         {"TabSheet5", "Bit-Schreiber"},
     };
@@ -74,6 +95,11 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
+    // 1.-7. The recorders' defaults and sample buffers, set up by their pages.
+    // 8. The runner thread, created suspended by the program page.
+    // 9. Files dropped from the desktop; the program page loads them.
+    setAcceptDrops(true);
+    // The input/output poll runs from creation until the user first changes the page.
     Timer1->start();
 }
 
@@ -81,6 +107,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown) {
         shown = true;
+        PlaceAtCentre();
         FormShow();
     }
 }
@@ -90,9 +117,38 @@ void TForm1::FormShow() {
     ShowHardwareStatus();
     // 2. The program page: a new program.
     program->SetUpNewProgram();
+    // 3. A program file named on the command line.
+    if (program->files().OpenCommandLineFile(args)) SetActivePage(5);
 }
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy() {
+    // 1. Suspend the runner before anything it uses goes away.
+    // 2.-4. Free the recorders' sample buffers.
+}
+
+void TForm1::PlaceAtCentre() {
+    // 443 x 342 is the outer size, frame included, where the window manager has told us it.
+    constexpr QSize outer(443, 342);
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    // Loading may raise a message box; the file manager's drag must end first.
+    QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(paths); });
+}
 
 void TForm1::SetActivePage(int index) {
     const QSignalBlocker quiet(PageControl1);
@@ -112,6 +168,14 @@ void TForm1::ShowHardwareStatus() {
     DetectHardware(dev);
     SetStatusLine("Hardware: Keine, Simulation");
 }
+
+void TForm1::HardFindClick() {
+    SetStatusLine("Hardware wird gesucht .....");
+    ShowHardwareStatus();
+    io->RxSwitch1Off();
+}
+
+void TForm1::RxLabel2Click() { QDesktopServices::openUrl(QUrl(KELVARA_WEB_ADDRESS)); }
 
 void TForm1::PageControl1Change(int index) {
     if (index == 1) Timer1->start();

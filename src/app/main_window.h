@@ -17,6 +17,7 @@ namespace kelvara::gui {
 class AboutPage;
 class IoPage;
 class ProgramPage;
+class YtPage;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -44,20 +45,29 @@ public:
 
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
+    YtPage* ytPage() const { return yt; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
     void NoHardClick();
     void ShowHardwareStatus();
     void PageControl1Change(int index);
+    // "Harware suchen.": search again and send the switches' byte to what was found.
+    void HardFindClick();
+    // The version label: opens the maker's web page in the default browser.
+    void RxLabel2Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Files dropped from the file manager load as program files (ProgramFiles::DropFiles).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
+    void PlaceAtCentre();
 
     Clock& clk;
     QStringList args;
@@ -67,6 +77,7 @@ private:
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
     ProgramPage* program = nullptr;
+    YtPage* yt = nullptr;
     bool shown = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/program_page.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFont>
 #include <QListWidget>
 #include <QMenu>
@@ -8,7 +9,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/command_tabs.h"
 #include "app/main_window.h"
+#include "app/program_editor.h"
+#include "app/program_files.h"
+#include "app/program_list_delegate.h"
+#include "program/editor.h"
 
 namespace kelvara::gui {
 
@@ -30,12 +36,17 @@ ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
     mono.setPixelSize(13);
     ListBox1->setFont(mono);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListBox1->setItemDelegate(new ProgramListDelegate(ListBox1));
+    ListBox1->setUniformItemSizes(true);
     listLines = std::make_unique<ListBoxLines>(ListBox1);
 
     PageControl2 = new QTabWidget(Splitter1);
     PageControl2->setObjectName("PageControl2");
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
+    tabs = std::make_unique<CommandTabs>(PageControl2);
+    programEditor = new ProgramEditor(ListBox1, *listLines, *tabs, this);
+    programFiles = new ProgramFiles(&form, *listLines, [this] { ResetRun(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -55,6 +66,12 @@ ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
         QAction* a = PopupMenu1->addAction(QString::fromUtf8(e.text));
         a->setObjectName(e.name);
     }
+    const auto entry = [this](const char* name) { return PopupMenu1->findChild<QAction*>(name); };
+    connect(entry("Lschen2"), &QAction::triggered, programEditor, &ProgramEditor::Lschen2Click);
+    connect(entry("Neu1"), &QAction::triggered, programFiles, &ProgramFiles::Neu1Click);
+    connect(entry("ffnen1"), &QAction::triggered, programFiles, &ProgramFiles::ffnen1Click);
+    connect(entry("Speichern1"), &QAction::triggered, programFiles, &ProgramFiles::Speichern1Click);
+    connect(entry("Drucken1"), &QAction::triggered, programFiles, &ProgramFiles::Drucken1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (autoPopup) PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));
     });
@@ -63,13 +80,9 @@ ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
 ProgramPage::~ProgramPage() = default;
 
 void ProgramPage::SetUpNewProgram() {
-    LineList& l = *listLines;
-    l.Clear();
-    l.Add("PROGRAMM");
-    l.Add("ENDE.");
-    l.ClearSelection();
-    l.SetCurrentLine(1);
-    l.SetSelected(1, true);
+    tabs->SetFixedListsToFirstItem();
+    NewProgram(*listLines);
+    programFiles->SetInitialFolder(QCoreApplication::applicationDirPath());
 }
 
 } // namespace kelvara::gui

@@ -12,6 +12,9 @@ class QTabWidget;
 
 namespace kelvara::gui {
 
+class CommandTabs;
+class ProgramEditor;
+class ProgramFiles;
 class TForm1;
 
 // Page "Programm": the program list above, the command tabs below, a splitter between.
@@ -41,12 +44,20 @@ public:
         if (resetRun) resetRun();
     }
 
-    // FormShow's part: a new program, "ENDE." selected.
+    // FormShow's part: the choice boxes on their first items, a new program with "ENDE."
+    // selected, the file dialogs in the executable's folder.
     void SetUpNewProgram();
+
+    CommandTabs& commandTabs() { return *tabs; }
+    ProgramEditor& editor() { return *programEditor; }
+    ProgramFiles& files() { return *programFiles; }
 
 private:
     TForm1& form;
     std::unique_ptr<ListBoxLines> listLines;
+    std::unique_ptr<CommandTabs> tabs;
+    ProgramEditor* programEditor = nullptr;
+    ProgramFiles* programFiles = nullptr;
     bool autoPopup = true;
 };
 

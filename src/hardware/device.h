@@ -79,9 +79,6 @@ private:
     SerialPortOpener& PortOpener();
     SerialPortOpener* serialPortOpener = nullptr;
 
-public:
-
-private:
     // Per-link branches of the operations.
     int SerialReadAnalogInput(int channel);
     int SerialReadDigitalInputs();

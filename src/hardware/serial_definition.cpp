@@ -6,8 +6,10 @@
 namespace kelvara {
 
 std::string SerialDefinitionForPort(const std::string& templateText, int port) {
+    // A port without a single digit must not fall back to the template's own port.
+    if (templateText.size() < 4 || port < 0 || port > 9) return {};
     std::string definition = templateText;
-    if (definition.size() >= 4 && port >= 0 && port <= 9) definition[3] = static_cast<char>('0' + port);
+    definition[3] = static_cast<char>('0' + port);
     return definition;
 }
 

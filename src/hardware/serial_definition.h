@@ -9,7 +9,8 @@ namespace kelvara {
 inline constexpr const char* kSerialTemplate9600 = "COM2:9600,N,8,2";
 inline constexpr const char* kSerialTemplate19200 = "COM2:19200,N,8,2";
 
-// The template with its port digit (the fourth character) replaced by that of port 1..9.
+// The template with its port digit (the fourth character) replaced by that of port 0..9;
+// empty for any other port, so that nothing is opened.
 std::string SerialDefinitionForPort(const std::string& templateText, int port);
 
 struct LineSettings {

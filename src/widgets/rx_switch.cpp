@@ -8,6 +8,35 @@
 
 namespace kelvara::gui {
 
+namespace {
+
+const QColor face(212, 208, 200);
+const QColor light(255, 255, 255);
+const QColor shadow(128, 128, 128);
+const QColor darkShadow(64, 64, 64);
+const QColor slotOn(0, 176, 0);
+const QColor slotOff(32, 32, 32);
+
+// The classic two-pixel 3D edge: raised lights the top left, sunken the bottom right.
+void Edge(QPainter& p, const QRect& r, bool raised) {
+    const QColor outerTl = raised ? light : shadow;
+    const QColor outerBr = raised ? darkShadow : light;
+    const QColor innerTl = raised ? face : darkShadow;
+    const QColor innerBr = raised ? shadow : face;
+    auto frame = [&](const QRect& f, const QColor& tl, const QColor& br) {
+        p.setPen(tl);
+        p.drawLine(f.topLeft(), f.topRight());
+        p.drawLine(f.topLeft(), f.bottomLeft());
+        p.setPen(br);
+        p.drawLine(f.bottomLeft(), f.bottomRight());
+        p.drawLine(f.topRight(), f.bottomRight());
+    };
+    frame(r, outerTl, outerBr);
+    frame(r.adjusted(1, 1, -1, -1), innerTl, innerBr);
+}
+
+} // namespace
+
 TRxSwitch::TRxSwitch(const QString& caption, QWidget* parent, TextPosition position)
     : QWidget(parent), text(caption), textPosition(position) {
     setFocusPolicy(Qt::StrongFocus);
@@ -42,44 +71,85 @@ QRect TRxSwitch::SwitchRect() const {
     return QRect(1, (height() - h) / 2, 24, h);
 }
 
+QPixmap TRxSwitch::Picture(bool on, QSize size, TextPosition position) {
+    QPixmap pm(size);
+    pm.fill(face);
+    if (size.width() < 6 || size.height() < 6) return pm;
+    QPainter p(&pm);
+    const QRect all(QPoint(0, 0), size);
+    Edge(p, all, false);
+    const bool vertical = position == TextPosition::Above;
+    const QRect inside = all.adjusted(2, 2, -2, -2);
+    // The slot the lever runs in; it shows green where the lever has left it when on.
+    QRect slot = vertical ? QRect(inside.center().x() - 2, inside.top() + 1, 5, inside.height() - 2)
+                          : QRect(inside.left() + 1, inside.center().y() - 2, inside.width() - 2, 5);
+    p.fillRect(slot, on ? slotOn : slotOff);
+    // The lever's knob, raised, at the top (on) or bottom (off); left and right sideways.
+    QRect knob = inside;
+    if (vertical) {
+        knob.setHeight(std::max(6, inside.height() * 4 / 9));
+        if (!on) knob.moveBottom(inside.bottom());
+    } else {
+        knob.setWidth(std::max(6, inside.width() * 4 / 9));
+        if (on) knob.moveRight(inside.right());
+    }
+    p.fillRect(knob, face);
+    Edge(p, knob, true);
+    // Grip ridges across the knob.
+    const QPoint c = knob.center();
+    for (int k = -1; k <= 1; ++k) {
+        if (vertical) {
+            p.setPen(shadow);
+            p.drawLine(knob.left() + 3, c.y() + 2 * k, knob.right() - 3, c.y() + 2 * k);
+            p.setPen(light);
+            p.drawLine(knob.left() + 3, c.y() + 2 * k + 1, knob.right() - 3, c.y() + 2 * k + 1);
+        } else {
+            p.setPen(shadow);
+            p.drawLine(c.x() + 2 * k, knob.top() + 3, c.x() + 2 * k, knob.bottom() - 3);
+            p.setPen(light);
+            p.drawLine(c.x() + 2 * k + 1, knob.top() + 3, c.x() + 2 * k + 1, knob.bottom() - 3);
+        }
+    }
+    return pm;
+}
+
+void TRxSwitch::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize s = SwitchRect().size();
+    onPicture = Picture(true, s, textPosition);
+    offPicture = Picture(false, s, textPosition);
+}
+
 void TRxSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = SwitchRect();
-    // The slot: sunken, dark when off, green when on.
-    p.setPen(QColor(128, 128, 128));
-    p.setBrush(state ? QColor(0, 160, 0) : QColor(64, 64, 64));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    // The lever: a raised knob at the "on" end.
-    QRect knob = r;
-    if (textPosition == TextPosition::Above) {
-        knob.setHeight(r.height() / 2);
-        if (!state) knob.moveTop(r.top() + r.height() - knob.height());
-    } else {
-        knob.setWidth(r.width() / 2);
-        if (state) knob.moveLeft(r.left() + r.width() - knob.width());
+    if (onPicture.size() != r.size()) {
+        onPicture = Picture(true, r.size(), textPosition);
+        offPicture = Picture(false, r.size(), textPosition);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(212, 208, 200));
-    p.drawRect(knob.adjusted(1, 1, -1, -1));
-    p.setPen(Qt::white);
-    p.drawLine(knob.left() + 1, knob.top() + 1, knob.right() - 1, knob.top() + 1);
-    p.drawLine(knob.left() + 1, knob.top() + 1, knob.left() + 1, knob.bottom() - 1);
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(knob.left() + 1, knob.bottom() - 1, knob.right() - 1, knob.bottom() - 1);
-    p.drawLine(knob.right() - 1, knob.top() + 1, knob.right() - 1, knob.bottom() - 1);
+    p.drawPixmap(r.topLeft(), state ? onPicture : offPicture);
 
     p.setPen(isEnabled() ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText));
     const int flags = Qt::TextShowMnemonic | Qt::TextSingleLine;
+    QRect captionBox;
     if (textPosition == TextPosition::Above) {
-        p.drawText(QRect(0, 0, width(), r.top()), flags | Qt::AlignHCenter | Qt::AlignTop, text);
+        captionBox = QRect(0, 0, width(), r.top());
+        p.drawText(captionBox, flags | Qt::AlignHCenter | Qt::AlignTop, text);
     } else {
-        p.drawText(QRect(r.right() + 6, 0, width() - r.right() - 6, height()), flags | Qt::AlignLeft | Qt::AlignVCenter,
-                   text);
+        captionBox = QRect(r.right() + 6, 0, width() - r.right() - 6, height());
+        p.drawText(captionBox, flags | Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     if (hasFocus()) {
+        // The focus frame goes round the caption, as on a classic check box.
+        QString plain = text;
+        plain.remove('&');
+        const QRect used = p.boundingRect(captionBox, flags | (textPosition == TextPosition::Above
+                                                                   ? Qt::AlignHCenter | Qt::AlignTop
+                                                                   : Qt::AlignLeft | Qt::AlignVCenter),
+                                          plain);
         p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.drawRect(used.adjusted(-1, 0, 0, -1).intersected(rect().adjusted(0, 0, -1, -1)));
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPixmap>
 #include <QWidget>
 
 namespace kelvara::gui {
@@ -20,6 +21,10 @@ public:
     QString caption() const { return text; }
     QSize sizeHint() const override;
 
+    // The two pictures of the switch, lever up for on and down for off (lever to the
+    // right and left with the caption on the right), painted by code.
+    static QPixmap Picture(bool on, QSize size, TextPosition position);
+
 signals:
     void on();
     void off();
@@ -27,6 +32,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
@@ -36,6 +42,7 @@ private:
 
     QString text;
     TextPosition textPosition;
+    QPixmap onPicture, offPicture;
     bool state = false;
     int shortcutId = 0;
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "hardware/device.h"
@@ -130,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Device, SerialDefinitionFor,
                          ::testing::Values(DefinitionCase{kSerialTemplate19200, 3, "COM3:19200,N,8,2"},
                                            DefinitionCase{kSerialTemplate9600, 1, "COM1:9600,N,8,2"},
                                            DefinitionCase{kSerialTemplate9600, 4, "COM4:9600,N,8,2"},
-                                           DefinitionCase{kSerialTemplate19200, 2, "COM2:19200,N,8,2"}));
+                                           DefinitionCase{kSerialTemplate19200, 2, "COM2:19200,N,8,2"},
+                                           DefinitionCase{kSerialTemplate19200, 10, ""},
+                                           DefinitionCase{kSerialTemplate9600, -1, ""}));
 
 struct ParseCase {
     const char* text;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -170,6 +171,22 @@ TEST(TermiosSerialPort, OpeningFailsCleanlyForPathsThatAreNoTerminal) {
     for (auto& e : fs::directory_iterator("/proc/self/fd")) (void)e, ++after;
     EXPECT_EQ(after, before); // no descriptor left behind
     fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+// A real port, for checking an adapter: KELVARA_TEST_SERIAL_PORT=/dev/ttyUSB0.
+TEST(TermiosSerialPort, ARealPortTakesBothBoxRatesWhenOneIsNamed) {
+    const char* path = std::getenv("KELVARA_TEST_SERIAL_PORT");
+    if (!path || !*path) GTEST_SKIP() << "no real serial port named in KELVARA_TEST_SERIAL_PORT";
+    auto port = TermiosSerialPort::Open(path);
+    ASSERT_NE(port, nullptr) << path;
+    EXPECT_TRUE(port->ApplyDefinition("COM1:19200,N,8,2"));
+    EXPECT_TRUE(port->ApplyDefinition("COM1:9600,N,8,2"));
+    EXPECT_TRUE(port->SetTimeouts(kTimeouts));
+    EXPECT_TRUE(port->SendByte(0));
 }
 
 } // namespace

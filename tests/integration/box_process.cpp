@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ std::string MakeTempDir() {
 } // namespace
 
 BoxProcess::BoxProcess(const std::string& kind, const std::vector<std::string>& extraArgs) {
+    std::signal(SIGPIPE, SIG_IGN); // an emulator that died fails the test, not the run
     dir = MakeTempDir();
     link = dir + "/ttyKV";
     int in[2], out[2];
@@ -34,6 +36,7 @@ BoxProcess::BoxProcess(const std::string& kind, const std::vector<std::string>& 
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid = ::fork();
     if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM); // no emulator outlives a test that crashed
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::close(in[0]);
@@ -54,7 +57,11 @@ BoxProcess::BoxProcess(const std::string& kind, const std::vector<std::string>& 
 }
 
 BoxProcess::~BoxProcess() {
-    if (toBox >= 0) ::close(toBox); // the end of its input ends the emulator
+    if (toBox >= 0) {
+        static constexpr char quit[] = "quit\n";
+        [[maybe_unused]] const auto n = ::write(toBox, quit, sizeof quit - 1);
+        ::close(toBox);
+    }
     if (pid > 0) {
         int status = 0;
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);

@@ -193,3 +193,19 @@ TEST(SerialBoxMidExchange, AnRsBoxThatFallsSilentGivesMinusOneAfterItsThreeReads
 }
 
 } // namespace
+
+namespace {
+
+TEST(SerialBoxSlowCControl, IsFoundAtNineThousandSixHundredBaudOnly) {
+    const Kind slow{"ccontrol", hkCControl, kSerialTemplate9600, true, 1, 20};
+    BoxOnCom1 b(slow, {"--baud", "9600"});
+    ASSERT_TRUE(b.box.Started());
+    ASSERT_EQ(b.device.OpenSerialPort(SerialDefinitionForPort(kSerialTemplate19200, 1)), 1);
+    b.device.SendSerialByte(1);
+    EXPECT_EQ(b.device.ReadSerialByte(), -1);
+    ASSERT_EQ(b.device.OpenSerialPort(SerialDefinitionForPort(kSerialTemplate9600, 1)), 1);
+    b.device.SendSerialByte(1);
+    EXPECT_EQ(b.device.ReadSerialByte(), 20);
+}
+
+} // namespace

@@ -15,12 +15,12 @@ bool PtyLink::Open(std::string& error) {
     Close();
     struct stat st {};
     if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-        error = link + " exists and is not a symbolic link";
+        error = link + " gibt es schon, und es ist keine symbolische Verknüpfung";
         return false;
     }
     master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+        error = std::string("kein Pseudo-Terminal: ") + std::strerror(errno);
         Close();
         return false;
     }

@@ -135,14 +135,14 @@ public:
 
 const std::vector<SerialBoxKind>& SerialBoxKinds() {
     static const std::vector<SerialBoxKind> kinds = {
-        {"compulab", "CompuLAB on a serial port, 19200 baud",
+        {"compulab", "CompuLAB an der seriellen Schnittstelle, 19200 Baud",
          [] { return std::unique_ptr<SerialBox>(new CompuLab); }},
-        {"sios", "SIOS, 19200 baud", [] { return std::unique_ptr<SerialBox>(new Sios(10, 19200)); }},
-        {"ccontrol", "C-Control, 19200 baud (--baud 9600 for the slower one)",
+        {"sios", "SIOS, 19200 Baud", [] { return std::unique_ptr<SerialBox>(new Sios(10, 19200)); }},
+        {"ccontrol", "C-Control, 19200 Baud (--baud 9600 für die langsame)",
          [] { return std::unique_ptr<SerialBox>(new Sios(20, 19200)); }},
-        {"zelle", "Zelle, 9600 baud", [] { return std::unique_ptr<SerialBox>(new Zelle); }},
-        {"rsbox", "RS-Box, 19200 baud", [] { return std::unique_ptr<SerialBox>(new RsBox); }, 255},
-        {"camface", "Camface, 19200 baud", [] { return std::unique_ptr<SerialBox>(new Camface); }},
+        {"zelle", "Zelle, 9600 Baud", [] { return std::unique_ptr<SerialBox>(new Zelle); }},
+        {"rsbox", "RS-Box, 19200 Baud", [] { return std::unique_ptr<SerialBox>(new RsBox); }, 255},
+        {"camface", "Camface, 19200 Baud", [] { return std::unique_ptr<SerialBox>(new Camface); }},
     };
     return kinds;
 }

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <tuple>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kelvara {
 
 namespace fs = std::filesystem;
@@ -70,7 +74,20 @@ std::vector<ComPortEntry> ComPortMap(const EnvironmentLookup& env, const std::st
 }
 
 std::vector<ComPortEntry> ComPortMap() {
+#ifdef _WIN32
+    // Windows names the ports itself; a port is there when the system knows its name.
+    std::vector<ComPortEntry> map;
+    for (int n = 1; n <= 4; ++n) {
+        ComPortEntry e;
+        e.name = e.devicePath = "COM" + std::to_string(n);
+        char target[512];
+        e.present = ::QueryDosDeviceA(e.name.c_str(), target, sizeof target) != 0;
+        map.push_back(e);
+    }
+    return map;
+#else
     return ComPortMap([](const char* name) { return std::getenv(name); }, "/sys/class/tty");
+#endif
 }
 
 std::string ComPortDevicePath(int number) {

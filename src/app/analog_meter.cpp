@@ -1,0 +1,39 @@
+#include "app/analog_meter.h"
+
+#include <QPainter>
+
+#include "widgets/qt_surface.h"
+
+namespace kelvara::gui {
+
+AnalogMeter::AnalogMeter(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(meter.Width(), meter.Height());
+    meter.OnRepaint = [this] {
+        PaintCore();
+        update();
+    };
+    PaintCore();
+}
+
+void AnalogMeter::PaintCore() {
+    // A hidden widget learns of a new size only when shown; paint at the size it has now.
+    meter.SetBounds(width(), height());
+    if (picture.size() != QSize(meter.Width(), meter.Height()))
+        picture = QImage(meter.Width(), meter.Height(), QImage::Format_RGB32);
+    if (picture.isNull()) return;
+    QtSurface surface(picture);
+    meter.Paint(surface);
+}
+
+void AnalogMeter::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PaintCore();
+}
+
+void AnalogMeter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, picture);
+}
+
+} // namespace kelvara::gui

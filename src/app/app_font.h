@@ -1,0 +1,13 @@
+#pragma once
+#include <QFont>
+
+namespace kelvara::gui {
+
+// The window's font: the classic 8 pt dialog font becomes the default sans at 8 pt.
+void SetApplicationFont();
+
+// The about page's title, 48 pt Arial bold italic on the classic window, here in the
+// metric-compatible Liberation Sans.
+QFont TitleFont();
+
+} // namespace kelvara::gui

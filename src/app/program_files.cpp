@@ -1,0 +1,172 @@
+#include "app/program_files.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextOption>
+
+#include "app/text.h"
+#include "program/editor.h"
+#include "program/line_list.h"
+
+namespace kelvara::gui {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Turbo Kelvara 2000");
+
+std::vector<std::string> AllLines(const LineList& lines) {
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(lines.Count()));
+    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Line(i));
+    return out;
+}
+
+} // namespace
+
+ProgramFiles::ProgramFiles(QWidget* w, LineList& l, std::function<void()> reset)
+    : QObject(w), window(w), lines(l), resetRun(std::move(reset)) {
+    OpenDialog1 = new QFileDialog(window);
+    OpenDialog1->setObjectName("OpenDialog1");
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setDefaultSuffix("kvp");
+    OpenDialog1->setNameFilters({"Kelvara-Programme (*.kvp)", "Wekta-Programme (*.wkt)"});
+    OpenDialog1->selectFile("*.kvp");
+
+    SaveDialog1 = new QFileDialog(window);
+    SaveDialog1->setObjectName("SaveDialog1");
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setDefaultSuffix("kvp");
+    SaveDialog1->setNameFilters({"Kelvara-Programme (*.kvp)"});
+    SaveDialog1->selectFile("Ohnename");
+}
+
+// The print dialog refers to the printer, so it goes first.
+ProgramFiles::~ProgramFiles() { delete PrintDialog1.data(); }
+
+void ProgramFiles::SetInitialFolder(const QString& folder) {
+    OpenDialog1->setDirectory(folder);
+    SaveDialog1->setDirectory(folder);
+}
+
+void ProgramFiles::ShowError(const QString& text) { QMessageBox::critical(window, kTitle, text); }
+
+ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
+    const ProgramFileContent content = ReadProgramFile(QFile::encodeName(path).toStdString());
+    switch (content.status) {
+    case ProgramFileStatus::ReadError:
+        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
+                      .arg(path, QString::fromLocal8Bit(content.error.c_str())));
+        break;
+    case ProgramFileStatus::NoHeader:
+    case ProgramFileStatus::NoProgramLine:
+        break;
+    case ProgramFileStatus::Accepted:
+        ApplyProgramFile(content, lines);
+        window->setWindowTitle(kTitle + " - " + path);
+        if (resetRun) resetRun();
+        break;
+    }
+    return content.status;
+}
+
+bool ProgramFiles::SaveProgramFile(const QString& path) {
+    const std::string bytes = ComposeProgramFile(AllLines(lines));
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (full disk, size limit) is seen here: the
+    // buffered flush inside commit() does not report it and would rename a cut file.
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (size_t done = 0; saved && done < bytes.size();) {
+        const qint64 n = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
+        if (n <= 0) saved = false;
+        else done += static_cast<size_t>(n);
+    }
+    saved = saved && file.commit();
+    if (!saved) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, reason));
+        return false;
+    }
+    window->setWindowTitle(kTitle + " - " + path);
+    return true;
+}
+
+bool ProgramFiles::PrintProgram(QPrinter& device) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        ShowError(QString::fromUtf8("Der Drucker kann nicht benutzt werden."));
+        return false;
+    }
+    const QFontMetricsF metrics(painter.font(), &device);
+    const qreal lineHeight = metrics.lineSpacing();
+    const QRectF page = device.pageRect(QPrinter::DevicePixel);
+    QTextOption layout(Qt::AlignLeft | Qt::AlignTop);
+    layout.setWrapMode(QTextOption::NoWrap);
+
+    qreal y = 0;
+    bool ok = true;
+    const auto printLine = [&](const QString& text) {
+        if (y > 0 && y + lineHeight > page.height()) {
+            ok = ok && device.newPage();
+            y = 0;
+        }
+        painter.drawText(QRectF(0, y, page.width(), lineHeight), text, layout);
+        y += lineHeight;
+    };
+    printLine(QString());
+    // A nesting tab prints as a few blanks, like an indentation in a text file.
+    for (int i = 0; i < lines.Count(); ++i) printLine(FromCp1252(lines.Line(i)).replace('\t', QStringLiteral("    ")));
+    ok = painter.end() && ok;
+    if (!ok) ShowError(QString::fromUtf8("Der Druck ist fehlgeschlagen."));
+    return ok;
+}
+
+void ProgramFiles::DropFiles(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (LoadProgramFile(path) == ProgramFileStatus::ReadError) break;
+}
+
+bool ProgramFiles::OpenCommandLineFile(const QStringList& arguments) {
+    return !arguments.isEmpty() && LoadProgramFile(arguments.first()) == ProgramFileStatus::Accepted;
+}
+
+void ProgramFiles::Neu1Click() {
+    NewProgram(lines);
+    if (resetRun) resetRun();
+}
+
+void ProgramFiles::ffnen1Click() {
+    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (!chosen.isEmpty()) LoadProgramFile(chosen.first());
+}
+
+void ProgramFiles::Speichern1Click() {
+    if (SaveDialog1->exec() != QDialog::Accepted) return;
+    const QStringList chosen = SaveDialog1->selectedFiles();
+    if (!chosen.isEmpty()) SaveProgramFile(chosen.first());
+}
+
+void ProgramFiles::Drucken1Click() {
+    if (!PrintDialog1) {
+        printer = std::make_unique<QPrinter>();
+        PrintDialog1 = new QPrintDialog(printer.get(), window);
+        PrintDialog1->setObjectName("PrintDialog1");
+        printer->setCopyCount(1);
+    }
+    // The choices are offered, but the whole program is always printed.
+    PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    PrintDialog1->setOption(QAbstractPrintDialog::PrintSelection, true);
+    if (PrintDialog1->exec() == QDialog::Accepted) PrintProgram(*printer);
+}
+
+} // namespace kelvara::gui

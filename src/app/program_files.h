@@ -1,0 +1,67 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "program/program_file.h"
+
+class QFileDialog;
+class QPrinter;
+class QWidget;
+
+namespace kelvara {
+class LineList;
+}
+
+namespace kelvara::gui {
+
+// "&Neu", "Öffnen ...", "Speichern ...", "Drucken", files dropped onto the window and
+// the file named on the command line.
+class ProgramFiles : public QObject {
+    Q_OBJECT
+public:
+    // window: the main window, whose title names the loaded file and which owns the
+    // dialogs; resetRun: the interpreter's reset after a new or loaded program.
+    ProgramFiles(QWidget* window, LineList& lines, std::function<void()> resetRun);
+    ~ProgramFiles() override;
+
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+    // Created when first printing: finding the printers may take a while.
+    QPointer<QPrintDialog> PrintDialog1;
+
+    // Reads the file and, if it is a program file, replaces the program with it. A file
+    // that cannot be read is reported in a message box and changes nothing.
+    ProgramFileStatus LoadProgramFile(const QString& path);
+    // Writes the program to the file through a temporary file beside it, so a failed
+    // save leaves the old file whole; reports a failure in a message box.
+    bool SaveProgramFile(const QString& path);
+    // The program as plain lines on the printer, one empty line first.
+    bool PrintProgram(QPrinter& printer);
+    // Loads the files in order; a file that cannot be read stops the rest.
+    void DropFiles(const QStringList& paths);
+    // The first argument, if any; whether it was accepted as a program file.
+    bool OpenCommandLineFile(const QStringList& arguments);
+
+    void SetInitialFolder(const QString& folder);
+
+public slots:
+    void Neu1Click();
+    void ffnen1Click();
+    void Speichern1Click();
+    void Drucken1Click();
+
+private:
+    void ShowError(const QString& text);
+
+    QWidget* window;
+    LineList& lines;
+    std::function<void()> resetRun;
+    std::unique_ptr<QPrinter> printer;
+};
+
+} // namespace kelvara::gui

@@ -1,0 +1,170 @@
+#include "app/yt_page.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/clipboard_copy.h"
+#include "app/diagram_widget.h"
+#include "app/main_window.h"
+#include "app/text.h"
+#include "recorders/time_base.h"
+#include "widgets/color_combo_box.h"
+#include "widgets/rx_switch.h"
+#include "widgets/tag.h"
+
+namespace kelvara::gui {
+
+namespace {
+
+constexpr int BottomPanelHeight = 29;
+
+QComboBox* ChoiceBox(const char* name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+// The style's own hint leaves spare room; the panel has none to give.
+void FitToEntries(QComboBox* box, int extra = 0) {
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i) widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->setFixedWidth(widest + 26 + extra);
+}
+
+} // namespace
+
+YtPage::YtPage(TForm1& f) : QWidget(nullptr), form(f) {
+    // The layout's 8 pt sans; the Arial-wide face lets the six controls share the
+    // bottom panel of the window's first width, as they were laid out for.
+    QFont small("Liberation Sans");
+    small.setPointSize(8);
+    setFont(small);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName("ytsplitter");
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(3);
+    outer->addWidget(splitter);
+
+    YTDiagram = new DiagramWidget(splitter);
+    YTDiagram->setObjectName("YTDiagram");
+    splitter->addWidget(YTDiagram);
+
+    auto* panel = new QWidget(splitter);
+    panel->setObjectName("ytpanel");
+    panel->setMinimumHeight(BottomPanelHeight);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    splitter->addWidget(panel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({1000, BottomPanelHeight});
+
+    ytswitch = new TRxSwitch("&Start", panel, TRxSwitch::TextPosition::Right);
+    ytswitch->setObjectName("ytswitch");
+    SetTag(ytswitch, 0);
+    ytswitch->setMinimumWidth(ytswitch->sizeHint().width());
+    row->addWidget(ytswitch);
+
+    Timeyt = ChoiceBox("Timeyt", panel);
+    for (const auto& t : TimeBaseTable) Timeyt->addItem(FromCp1252(t.Text));
+    row->addWidget(Timeyt);
+
+    ytchannel = ChoiceBox("ytchannel", panel);
+    ytchannel->addItems({"A-Eingang", "B-Eingang", "A/B-Eingang"});
+    row->addWidget(ytchannel);
+
+    YTDauer = new QCheckBox("&Dauer", panel);
+    YTDauer->setObjectName("YTDauer");
+    row->addWidget(YTDauer);
+
+    Coloryt = new TColorComboBox(panel);
+    Coloryt->setObjectName("Coloryt");
+    row->addWidget(Coloryt);
+
+    ytcolorsel = ChoiceBox("ytcolorsel", panel);
+    row->addWidget(ytcolorsel);
+    row->addStretch(1);
+    FitToEntries(Timeyt);
+    FitToEntries(ytchannel);
+
+    ytmemo = new QPlainTextEdit(this);
+    ytmemo->setObjectName("ytmemo");
+    ytmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ytmemo->hide();
+
+    yttimer = new QTimer(this);
+    yttimer->setObjectName("yttimer");
+    yttimer->setTimerType(Qt::PreciseTimer);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    QAction* kopieren = PopupMenu2->addAction("Kopieren");
+    kopieren->setObjectName("Kopieren1");
+    QAction* alsText = PopupMenu2->addAction("Kopieren als Text");
+    alsText->setObjectName("KopierenalsText1");
+    YTDiagram->SetPopupMenu(PopupMenu2);
+
+    TDiagram& chart = YTDiagram->diagram();
+    YtRecorder::ApplyLayout(chart);
+    timerAdapter = std::make_unique<QtRecorderTimer>(*yttimer);
+    switchAdapter = std::make_unique<QtRecorderSwitch>(*ytswitch);
+    rec = std::make_unique<YtRecorder>(form.device(), form.clock(), form.voltageScale(), chart, *timerAdapter,
+                                       *switchAdapter);
+    for (const auto& e : rec->Colors().Elements()) ytcolorsel->addItem(FromCp1252(e.name));
+    FitToEntries(ytcolorsel, 5);
+
+    // The defaults of window creation.
+    Timeyt->setCurrentIndex(rec->Timeyt);
+    ytchannel->setCurrentIndex(rec->ytchannel);
+    ytcolorsel->setCurrentIndex(rec->ytcolorsel);
+    Coloryt->setColorValue(clNavy);
+
+    rec->NoHardClick = [this] { form.NoHardClick(); };
+    rec->OnChoicesEnabled = [this](bool enabled) {
+        Timeyt->setEnabled(enabled);
+        ytchannel->setEnabled(enabled);
+    };
+
+    connect(ytswitch, &TRxSwitch::on, this, &YtPage::ytswitchOff);
+    connect(ytswitch, &TRxSwitch::off, this, &YtPage::ytswitchOff);
+    connect(yttimer, &QTimer::timeout, this, &YtPage::yttimerTimer);
+    connect(Timeyt, &QComboBox::activated, this, &YtPage::TimeytChange);
+    connect(ytchannel, &QComboBox::activated, this, &YtPage::ytchannelChange);
+    connect(YTDauer, &QCheckBox::toggled, this, [this](bool on) { rec->YTDauer = on; });
+    connect(ytcolorsel, &QComboBox::activated, this, &YtPage::ytcolorselChange);
+    connect(Coloryt, &TColorComboBox::Change, this, &YtPage::ColorytChange);
+    connect(kopieren, &QAction::triggered, this, &YtPage::Kopieren1Click);
+    connect(alsText, &QAction::triggered, this, &YtPage::KopierenalsText1Click);
+}
+
+YtPage::~YtPage() {
+    yttimer->stop();
+    // The child controls go after the recorder; nothing of theirs may reach it then.
+    disconnect(ytswitch, nullptr, this, nullptr);
+    YTDiagram->diagram().OnPainted = nullptr;
+}
+
+void YtPage::ytswitchOff() { rec->ytswitchOff(); }
+void YtPage::yttimerTimer() { rec->yttimerTimer(); }
+void YtPage::TimeytChange(int entry) { rec->TimeytChange(entry); }
+void YtPage::ytchannelChange(int entry) { rec->ytchannelChange(entry); }
+
+void YtPage::ytcolorselChange(int entry) { Coloryt->setColorValue(rec->ytcolorselChange(entry)); }
+
+void YtPage::ColorytChange() { rec->ColorytChange(Coloryt->ColorValue()); }
+
+void YtPage::Kopieren1Click() { CopyWindowPicture(*window()); }
+
+void YtPage::KopierenalsText1Click() { CopyLinesAsText(*ytmemo, rec->TextLines()); }
+
+} // namespace kelvara::gui

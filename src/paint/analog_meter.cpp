@@ -1,0 +1,150 @@
+#include "paint/analog_meter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kelvara {
+
+int RoundHalfEven(double x) {
+    const double lower = std::floor(x);
+    const double diff = x - lower;
+    double r;
+    if (diff < 0.5) r = lower;
+    else if (diff > 0.5) r = lower + 1.0;
+    else r = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    return static_cast<int>(r);
+}
+
+TAnal::TAnal() = default;
+
+void TAnal::SetBounds(int w, int h) {
+    width = w;
+    height = h;
+}
+
+void TAnal::Repaint() {
+    if (OnRepaint) OnRepaint();
+}
+
+void TAnal::SetBKColor(TColor c) {
+    if (c == bkColor) return;
+    bkColor = c;
+    Repaint();
+}
+
+void TAnal::SetBBColor(TColor c) {
+    if (c == bbColor) return;
+    bbColor = c;
+    Repaint();
+}
+
+void TAnal::SetNeedleColor(TColor c) {
+    if (c == needleColor) return;
+    needleColor = c;
+    Repaint();
+}
+
+void TAnal::SetValue(int32_t v) {
+    if (v == value) return;
+    value = v;
+    Repaint();
+}
+
+void TAnal::SetMax(int32_t m) {
+    if (m == max || m <= 1) return;
+    max = m;
+    Repaint();
+}
+
+void TAnal::SetMinor(int32_t m) {
+    if (m == minor || m < 0 || m > 10) return;
+    minor = m;
+    Repaint();
+}
+
+void TAnal::SetScale(const std::string& s) {
+    if (s == scale || s.size() <= 2) return;
+    scale = s;
+    Repaint();
+}
+
+void TAnal::SetCaption(const std::string& c) {
+    if (c == caption) return;
+    caption = c;
+    Repaint();
+}
+
+namespace {
+
+double Radians(double degrees) { return degrees / 180.0 * std::numbers::pi; }
+
+// The point at angle a on the circle of radius r·factor around the pivot.
+struct Polar {
+    int cx, cy, r;
+    int X(double a, double factor) const { return cx + RoundHalfEven(std::cos(Radians(a)) * r * factor); }
+    int Y(double a, double factor) const { return cy + RoundHalfEven(std::sin(Radians(a)) * r * factor); }
+};
+
+} // namespace
+
+void TAnal::Paint(Surface& s) const {
+    const int w = width;
+    const int h = height;
+    int n = static_cast<int>(std::count(scale.begin(), scale.end(), ';'));
+    if (n == 0) n = 1;
+
+    const int sz = (w + h) / 2;
+    const int d = sz * 5 / 9;
+    const int t = (sz - d) / 2;
+    const int cx = w / 2;
+    const int cy = sz - t;
+    // Negative, so that the scale runs over the top from the upper left to the upper right.
+    const int r = t - sz * 9 / 10;
+    const Polar p{cx, cy, r};
+
+    s.SetFont("", 8);
+    s.SetFontColor(clWindowText);
+    s.SetPenMode(PenMode::Copy);
+    s.SetPenWidth(1);
+    s.SetTextAlign(HAlign::Center, VAlign::Top);
+    s.SetTextOpaque(true);
+
+    s.SetPenColor(bkColor);
+    s.SetBrushColor(bkColor);
+    s.Rectangle(0, 0, w, d);
+    s.Text(cx, d - 20, caption);
+
+    s.SetPenColor(clBlack);
+    std::string rest = scale;
+    for (int i = 0; i <= n; ++i) {
+        double a = 90.0 * i / n + 45.0;
+        s.Line(p.X(a, 0.86), p.Y(a, 0.86), p.X(a, 1.0), p.Y(a, 1.0));
+
+        std::string label = rest;
+        if (const auto semi = rest.find(';'); semi != std::string::npos) {
+            label = rest.substr(0, semi);
+            rest = rest.substr(semi + 1);
+        }
+        s.Text(p.X(a, 1.1), p.Y(a, 1.1), label);
+
+        if (a < 135.0) {
+            const double step = 90.0 / n / (minor + 1);
+            for (int k = 0; k < minor; ++k) {
+                a += step;
+                s.Line(p.X(a, 0.92), p.Y(a, 0.92), p.X(a, 0.86), p.Y(a, 0.86));
+            }
+        }
+    }
+
+    s.SetPenColor(needleColor);
+    const double a = 90.0 * static_cast<double>(value) / max + 45.0;
+    s.Line(cx, cy, p.X(a, 1.0), p.Y(a, 1.0));
+
+    s.SetBrushColor(bbColor);
+    s.SetPenColor(bbColor);
+    s.Rectangle(0, d, w, h);
+    s.Text(cx, d + 20, std::to_string(value));
+}
+
+} // namespace kelvara

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "paint/color.h"
+#include "paint/surface.h"
+
+namespace kelvara {
+
+// Rounds to the nearest integer, halves to the even neighbour.
+int RoundHalfEven(double x);
+
+// Needle meter: a quarter-circle scale with labelled major ticks and minor ticks between
+// them, a needle, a caption in the dial and the value in a band below it. It owns no
+// pixels; Paint draws it whole onto a surface of its size. A setter that changes a value
+// repaints at once through the host's callback; one that changes nothing draws nothing.
+class TAnal {
+public:
+    TAnal();
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    void SetBounds(int w, int h);
+
+    TColor BKColor() const { return bkColor; }
+    TColor BBColor() const { return bbColor; }
+    TColor NeedleColor() const { return needleColor; }
+    int32_t Value() const { return value; }
+    int32_t Max() const { return max; }
+    int32_t Minor() const { return minor; }
+    const std::string& Scale() const { return scale; }
+    const std::string& Caption() const { return caption; }
+
+    void SetBKColor(TColor c);
+    void SetBBColor(TColor c);
+    void SetNeedleColor(TColor c);
+    void SetValue(int32_t v);
+    // Ignored unless greater than 1.
+    void SetMax(int32_t m);
+    // Ignored unless 0..10.
+    void SetMinor(int32_t m);
+    // Ignored unless longer than 2 characters. Windows-1252 text, labels split at ";".
+    void SetScale(const std::string& s);
+    void SetCaption(const std::string& c);
+
+    // The host draws here, onto its own picture, whenever a setter changed something.
+    std::function<void()> OnRepaint;
+
+    void Paint(Surface& surface) const;
+
+private:
+    void Repaint();
+
+    int width = 190;
+    int height = 145;
+    TColor bkColor = clWindow;
+    TColor bbColor = clInactiveCaption;
+    TColor needleColor = clBlack;
+    int32_t value = 0;
+    int32_t max = 255;
+    int32_t minor = 1;
+    std::string scale = "0;1;2;3;4;5";
+    std::string caption = "Volt";
+};
+
+} // namespace kelvara

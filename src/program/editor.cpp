@@ -1,0 +1,180 @@
+#include "program/editor.h"
+
+#include <algorithm>
+
+#include "program/line_list.h"
+
+namespace kelvara {
+
+namespace {
+
+std::string CommasToPoints(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    return text;
+}
+
+bool IsIntegerFrom1To255(const std::string& text) {
+    if (text.empty()) return false;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        if (value > 255) return false;
+    }
+    return value >= 1;
+}
+
+bool Contains(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
+
+int TabCount(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '\t')); }
+
+// The line the next text goes before: the current one, but never "PROGRAMM". Without a
+// current line the text goes before the last line, so that it still lands in the program.
+int InsertionLine(const LineList& list) {
+    int i = list.CurrentLine();
+    if (i < 0 || i >= list.Count()) i = list.Count() - 1;
+    if (i < 1) i = 1;
+    return i;
+}
+
+void SelectOnly(LineList& list, int i) {
+    list.ClearSelection();
+    list.SetCurrentLine(i);
+    list.SetSelected(i, true);
+}
+
+} // namespace
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool IsValidValue(const std::string& value) {
+    const std::string v = UpperAscii(CommasToPoints(value));
+    static const char* const kSources[] = {
+        "ZUFALLSWERT", "ZAHL", "A-EINGANG", "B-EINGANG", "C-EINGANG", "D-EINGANG", "EING\xE4NGE", "0",
+    };
+    for (const char* s : kSources)
+        if (v == s) return true;
+    if (IsIntegerFrom1To255(v)) return true;
+    return std::all_of(v.begin(), v.end(), [](char c) { return c == 'O' || c == 'I' || c == 'T' || c == 'X'; });
+}
+
+std::string ComposeLine(int k, const std::string& t1, const std::string& t2) {
+    switch (k) {
+    case ctAusgang: return "Ausgang " + t1 + " = " + t2;
+    case ctAusgaenge: return IsValidValue(t1) ? "Ausg\xE4nge = " + t1 : std::string();
+    case ctZahl: return IsValidValue(t2) ? "Zahl " + t1 + " " + t2 : std::string();
+    case ctWarte: return "Warte " + CommasToPoints(t1) + " Sekunden";
+    case ctUhrStart: return "Uhr Start";
+    case ctUhrStop: return "Uhr Stop";
+    case ctNeuesBlatt: return "Neues Blatt";
+    case ctSignalTon: return "SignalTon";
+    case ctSchreibe: return "Schreibe " + t1;
+    default: return {};
+    }
+}
+
+std::string ComposeCondition(int j, const std::string& t1, const std::string& t2) {
+    const auto compared = [&](const char* source) {
+        return IsValidValue(t2) ? std::string(source) + " " + t1 + " " + t2 : std::string();
+    };
+    switch (j) {
+    case cdTastendruck: return "Tastendruck";
+    case cdZahl: return compared("Zahl");
+    case cdAEingang: return compared("A-Eingang");
+    case cdBEingang: return compared("B-Eingang");
+    case cdEingaenge: return compared("Eing\xE4nge");
+    case cdEingang: return "Eingang " + t1 + " = " + t2;
+    case cdZeit: return "Zeit " + t1 + " " + t2 + " Sekunden";
+    case cdDurchlaeufe: return compared("Durchl\xE4ufe");
+    default: return {};
+    }
+}
+
+std::string IndentPrefix(const LineList& list, int i) {
+    const std::string line = list.Line(i);
+    int tabs = TabCount(line);
+    // Before a block's closing line the new line belongs inside the block.
+    if (Contains(line, "Bis")) ++tabs;
+    if (Contains(line, "Sonst")) ++tabs;
+    if (Contains(line, "EndeWenn")) ++tabs;
+    return " " + std::string(static_cast<size_t>(tabs), '\t');
+}
+
+void InsertLine(LineList& list, const std::string& text) {
+    if (text.empty() || list.Count() < 1) return;
+    const int i = InsertionLine(list);
+    list.Insert(i, IndentPrefix(list, i) + text);
+    SelectOnly(list, i + 1);
+}
+
+void InsertBlock(LineList& list, int kind, const std::string& condition) {
+    if (condition.empty() || list.Count() < 1) return;
+    if (kind != ctWiederhole && kind != ctWenn) return;
+    const int i = InsertionLine(list);
+    const std::string prefix = IndentPrefix(list, i);
+    if (kind == ctWiederhole) {
+        list.Insert(i, prefix + "Wiederhole");
+        list.Insert(i + 1, prefix + "Bis " + condition);
+    } else {
+        list.Insert(i, prefix + "Wenn " + condition + " Dann");
+        list.Insert(i + 1, prefix + "Sonst");
+        list.Insert(i + 2, prefix + "EndeWenn");
+    }
+    SelectOnly(list, i + 1);
+}
+
+void NewProgram(LineList& list) {
+    list.Clear();
+    list.Add("PROGRAMM");
+    list.Add("ENDE.");
+    SelectOnly(list, 1);
+}
+
+void DeleteLines(LineList& list) {
+    if (list.Count() <= 2) return;
+    const int i = list.CurrentLine();
+    if (i <= 0 || i >= list.Count() - 1) return;
+    while (i < list.Count() - 1 && list.IsSelected(i)) list.Delete(i);
+    list.SetCurrentLine(i);
+    list.SetSelected(i, true);
+}
+
+LineRecall RecallLine(const std::string& line, const std::vector<CommandTabFields>& tabs) {
+    LineRecall out;
+    size_t start = 0;
+    while (start < line.size() && static_cast<unsigned char>(line[start]) <= 32) ++start;
+    const std::string text = UpperAscii(line.substr(start));
+
+    for (size_t t = 0; t < tabs.size(); ++t) {
+        const std::string caption = UpperAscii(tabs[t].caption);
+        if (!caption.empty() && text.compare(0, caption.size(), caption) == 0) {
+            out.tab = static_cast<int>(t);
+            break;
+        }
+    }
+    if (out.tab < 0) return out;
+
+    const size_t firstBlank = text.find(' ');
+    const size_t lastBlank = text.rfind(' ');
+    const std::string last = lastBlank == std::string::npos ? text : text.substr(lastBlank + 1);
+    std::string second;
+    if (firstBlank != std::string::npos) {
+        const size_t next = text.find(' ', firstBlank + 1);
+        second = text.substr(firstBlank + 1, next == std::string::npos ? std::string::npos : next - firstBlank - 1);
+    }
+
+    const CommandTabFields& tab = tabs[static_cast<size_t>(out.tab)];
+    if (tab.valueBoxes == 1) {
+        out.words.push_back(UpperAscii(tab.caption) == "WARTE" ? second : last);
+    } else if (tab.valueBoxes >= 2) {
+        out.words.push_back(second);
+        out.words.push_back(last);
+    }
+    return out;
+}
+
+} // namespace kelvara

@@ -1,0 +1,268 @@
+#include "recorders/diagram.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace kelvara {
+
+namespace {
+
+// Pixels beyond this are far outside any screen; a value that does not map into it is an
+// arithmetic fault of the caller's data (infinite or not a number).
+constexpr double PixelLimit = 1 << 30;
+
+bool RoundToPixel(double v, int& out) {
+    const double r = std::nearbyint(v); // ties to even in the default rounding mode
+    if (!(std::fabs(r) < PixelLimit)) return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+struct AxisFault {};
+
+} // namespace
+
+TDiagram::TDiagram() = default;
+
+void TDiagram::SetCanvas(Surface* c) {
+    canvas = c;
+    if (canvas) canvas->SetFont("Arial", 8);
+}
+
+void TDiagram::RepaintIfChanged(double& field, double v) {
+    if (field == v) return;
+    field = v;
+    Paint();
+}
+
+void TDiagram::RepaintIfChanged(TColor& field, TColor v) {
+    if (field == v) return;
+    field = v;
+    Paint();
+}
+
+void TDiagram::SetColor(TColor c) { RepaintIfChanged(color, c); }
+void TDiagram::SetColorGrid(TColor c) { RepaintIfChanged(colorGrid, c); }
+void TDiagram::SetColorText(TColor c) { RepaintIfChanged(colorText, c); }
+void TDiagram::SetXmin(double v) { RepaintIfChanged(xmin, v); }
+void TDiagram::SetXmax(double v) { RepaintIfChanged(xmax, v); }
+void TDiagram::SetXdiv(double v) { RepaintIfChanged(xdiv, v); }
+void TDiagram::SetYmin(double v) { RepaintIfChanged(ymin, v); }
+void TDiagram::SetYmax(double v) { RepaintIfChanged(ymax, v); }
+void TDiagram::SetYdiv(double v) { RepaintIfChanged(ydiv, v); }
+
+void TDiagram::SetSample(bool s) {
+    if (sample == s) return;
+    sample = s;
+    Paint();
+}
+
+void TDiagram::Invalidate() {
+    invalid = true;
+    if (host) host->InvalidateDiagram();
+}
+
+void TDiagram::Drawn() {
+    if (host) host->DiagramDrawn();
+}
+
+void TDiagram::Paint() {
+    if (!canvas) {
+        // Nothing to paint on yet, but later drawings must map through these ranges.
+        DrawGrid(xmin, xmax, xdiv, ymin, ymax, ydiv);
+        return;
+    }
+    invalid = false;
+    PlotLeft = LeftMargin;
+    PlotTop = TopMargin;
+    PlotWidth = canvas->Width() - PlotLeft - RightMargin;
+    PlotHeight = canvas->Height() - PlotTop - BottomMargin;
+
+    canvas->SetBrushColor(color);
+    canvas->FillRect(0, 0, canvas->Width(), canvas->Height());
+    canvas->SetPenWidth(GridPenWidth);
+    canvas->SetPenColor(colorGrid);
+    canvas->SetFontColor(colorText);
+    DrawGrid(xmin, xmax, xdiv, ymin, ymax, ydiv);
+
+    if (sample) {
+        DrawLine(10, 10, 25, 25);
+        DrawPoint(25, 25);
+    }
+    Drawn();
+    if (OnPainted) OnPainted(*this);
+}
+
+void TDiagram::DrawGrid(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_) {
+    const double xstep = xdiv_ > 0 ? xdiv_ : (xmax_ - xmin_) / 10;
+    const double ystep = ydiv_ > 0 ? ydiv_ : (ymax_ - ymin_) / 10;
+    if (!(xmax_ > xmin_) || !(ymax_ > ymin_)) return;
+    FrameXmin = xmin_;
+    FrameXmax = xmax_;
+    FrameXdiv = xstep;
+    FrameYmin = ymin_;
+    FrameYmax = ymax_;
+    FrameYdiv = ystep;
+    if (!canvas) return;
+    try {
+        DrawXAxis();
+        DrawYAxis();
+    } catch (const AxisFault&) {
+        // An axis that cannot be drawn (ranges that are not finite numbers) is left
+        // unfinished; the painting goes on.
+    }
+}
+
+namespace {
+
+// The grid values of an axis: min, min + step, ... up to max plus one hundredth of max,
+// so that the last line survives the rounding of the repeated additions.
+template <typename F>
+void ForEachGridValue(double min, double max, double step, F f) {
+    const double limit = max + max * 0.01;
+    for (double v = min; v <= limit;) {
+        f(v);
+        const double next = v + step;
+        if (!(next > v)) throw AxisFault{}; // the sum no longer moves: it would never end
+        v = next;
+    }
+}
+
+int PixelOrFault(double v) {
+    int p = 0;
+    if (!RoundToPixel(v, p)) throw AxisFault{};
+    return p;
+}
+
+} // namespace
+
+void TDiagram::DrawXAxis() {
+    const int th = canvas->TextHeight("W");
+    canvas->SetTextAlign(HAlign::Center, VAlign::Top);
+    const int decimals = LabelDecimals(FrameXmin, FrameXdiv);
+    const int bottom = PlotTop + PlotHeight;
+    ForEachGridValue(FrameXmin, FrameXmax, FrameXdiv, [&](double v) {
+        const int x = PixelOrFault(PlotWidth * ((v - FrameXmin) / (FrameXmax - FrameXmin))) + PlotLeft;
+        canvas->Line(x, bottom, x, PlotTop);
+        canvas->Text(x, bottom + 4, LabelText(v, decimals, 3));
+    });
+    canvas->Line(PlotLeft, bottom, PlotLeft + PlotWidth, bottom);
+    if (!captionX.empty()) canvas->Text(PlotWidth / 2 + PlotLeft, bottom + 2 * th, captionX);
+}
+
+void TDiagram::DrawYAxis() {
+    const int tw = canvas->TextWidth("W");
+    const int th = canvas->TextHeight("W");
+    canvas->SetTextAlign(HAlign::Right, VAlign::Baseline);
+    const int decimals = LabelDecimals(FrameYmin, FrameYdiv);
+    ForEachGridValue(FrameYmin, FrameYmax, FrameYdiv, [&](double v) {
+        const int y = PlotTop + PlotHeight - PixelOrFault(PlotHeight * ((v - FrameYmin) / (FrameYmax - FrameYmin)));
+        canvas->Line(PlotLeft, y, PlotLeft + PlotWidth, y);
+        canvas->Text(PlotLeft - tw, y, LabelText(v, decimals, 4));
+    });
+    canvas->Line(PlotLeft, PlotTop, PlotLeft, PlotTop + PlotHeight);
+    canvas->SetTextAlign(HAlign::Center, VAlign::Bottom);
+    if (!captionY.empty()) canvas->VerticalText(PlotLeft - 2 * th, PlotHeight / 2 + PlotTop, captionY);
+}
+
+int TDiagram::DataToPixelX(double x) const {
+    int p = 0;
+    if (!RoundToPixel(PlotWidth * ((x - FrameXmin) / (FrameXmax - FrameXmin)), p))
+        return x < FrameXmin ? -static_cast<int>(PixelLimit) : static_cast<int>(PixelLimit);
+    return p + PlotLeft;
+}
+
+int TDiagram::DataToPixelY(double y) const {
+    int p = 0;
+    if (!RoundToPixel(PlotHeight * ((y - FrameYmin) / (FrameYmax - FrameYmin)), p))
+        return y < FrameYmin ? static_cast<int>(PixelLimit) : -static_cast<int>(PixelLimit);
+    return PlotTop + PlotHeight - p;
+}
+
+void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
+    if (!canvas) return;
+    canvas->SetPenColor(colorLine);
+    canvas->Line(DataToPixelX(x1), DataToPixelY(y1), DataToPixelX(x2), DataToPixelY(y2));
+    Drawn();
+}
+
+void TDiagram::DrawPoint(double x, double y) {
+    if (!canvas) return;
+    canvas->SetPenColor(colorPoint);
+    DrawMarker(DataToPixelX(x), DataToPixelY(y));
+    Drawn();
+}
+
+void TDiagram::DrawMarker(int px, int py) {
+    const int s = MarkerSize;
+    canvas->Line(px, py - s, px + s, py);
+    canvas->Line(px + s, py, px, py + s);
+    canvas->Line(px, py + s, px - s, py);
+    canvas->Line(px - s, py, px, py - s);
+}
+
+int TDiagram::LabelDecimals(double axisMin, double step) {
+    if (std::nearbyint(step) == step) return 0;
+    if (axisMin == 0) return 1;
+    const double d = std::nearbyint(std::log10(std::fabs(axisMin))) + 1;
+    // Minima of a magnitude below about 0.3 would ask for a negative count.
+    if (!(d > 0)) return 0;
+    return d > 18 ? 18 : static_cast<int>(d);
+}
+
+std::string TDiagram::LabelText(double value, int decimals, int fieldWidth) {
+    std::string digits;
+    bool negative = std::signbit(value);
+    if (!std::isfinite(value)) {
+        digits = std::isnan(value) ? "NAN" : "INF";
+    } else {
+        // Round the shortest exact decimal form half away from zero, as a person would,
+        // rather than the binary value to even.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
+        std::string mantissa;
+        for (const char* p = buf; *p && *p != 'e'; ++p)
+            if (*p != '.') mantissa += *p;
+        const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+        // mantissa holds 17 significant digits; the first stands for 10^exponent.
+        // Pad so that the integer part and the wanted decimals are all present.
+        int pointPos = exponent + 1; // digits before the decimal point
+        if (pointPos < 1) {
+            mantissa.insert(0, static_cast<size_t>(1 - pointPos), '0');
+            pointPos = 1;
+        }
+        const size_t keep = static_cast<size_t>(pointPos + decimals);
+        if (mantissa.size() < keep + 1) mantissa.append(keep + 1 - mantissa.size(), '0');
+        const bool roundUp = mantissa[keep] >= '5';
+        mantissa.resize(keep);
+        if (roundUp) {
+            int i = static_cast<int>(keep) - 1;
+            for (; i >= 0; --i) {
+                if (mantissa[static_cast<size_t>(i)] == '9') {
+                    mantissa[static_cast<size_t>(i)] = '0';
+                } else {
+                    ++mantissa[static_cast<size_t>(i)];
+                    break;
+                }
+            }
+            if (i < 0) {
+                mantissa.insert(0, 1, '1');
+                ++pointPos;
+            }
+        }
+        std::string intPart = mantissa.substr(0, static_cast<size_t>(pointPos));
+        const size_t nz = intPart.find_first_not_of('0');
+        intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+        digits = intPart;
+        if (decimals > 0) digits += "." + mantissa.substr(static_cast<size_t>(pointPos));
+        if (digits.find_first_not_of("0.") == std::string::npos) negative = false;
+    }
+    std::string text = negative ? "-" + digits : digits;
+    if (static_cast<int>(text.size()) < fieldWidth) text.insert(0, static_cast<size_t>(fieldWidth) - text.size(), ' ');
+    return text;
+}
+
+} // namespace kelvara

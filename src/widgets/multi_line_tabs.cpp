@@ -1,0 +1,151 @@
+#include "widgets/multi_line_tabs.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace kelvara::gui {
+
+namespace {
+constexpr int margin = 2; // left and right of the strip
+} // namespace
+
+MultiLineTabs::MultiLineTabs(QTabWidget* t, QWidget* parent) : QWidget(parent), tabs(t) {
+    tabs->setParent(this);
+    tabs->tabBar()->hide();
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        Relayout();
+        update();
+    });
+}
+
+// The pages go after this object's own members; their removal must not reach Relayout.
+MultiLineTabs::~MultiLineTabs() { disconnect(tabs, nullptr, this, nullptr); }
+
+int MultiLineTabs::TabHeight() const { return fontMetrics().height() + 7; }
+
+int MultiLineTabs::TabWidth(int index) const {
+    return fontMetrics().horizontalAdvance(tabs->tabText(index)) +
+           style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+}
+
+void MultiLineTabs::Relayout() {
+    const int available = std::max(1, width() - 2 * margin);
+    rows.clear();
+    QVector<int> row;
+    int used = 0;
+    for (int i = 0; i < tabs->count(); ++i) {
+        const int w = TabWidth(i);
+        if (!row.isEmpty() && used + w > available) {
+            rows.push_back(row);
+            row.clear();
+            used = 0;
+        }
+        row.push_back(i);
+        used += w;
+    }
+    if (!row.isEmpty()) rows.push_back(row);
+
+    // The row of the current page moves next to the page; the rows keep their cycle.
+    const int current = tabs->currentIndex();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (!rows[r].contains(current)) continue;
+        const int shift = static_cast<int>(rows.size()) - 1 - r;
+        QVector<QVector<int>> turned(rows.size());
+        for (int k = 0; k < rows.size(); ++k) turned[(k + shift) % rows.size()] = rows[k];
+        rows = turned;
+        break;
+    }
+
+    const int h = TabHeight();
+    rects = QVector<QRect>(tabs->count());
+    for (int r = 0; r < rows.size(); ++r) {
+        int natural = 0;
+        for (int i : rows[r]) natural += TabWidth(i);
+        // With more than one row every row is stretched to the full width.
+        const int extra = rows.size() > 1 ? available - natural : 0;
+        int x = margin;
+        for (int k = 0; k < rows[r].size(); ++k) {
+            const int i = rows[r][k];
+            const int share = extra * (k + 1) / rows[r].size() - extra * k / rows[r].size();
+            const int w = TabWidth(i) + share;
+            rects[i] = QRect(x, r * h + 2, w, h);
+            x += w;
+        }
+    }
+    laidOutCount = tabs->count();
+    const int newHeight = static_cast<int>(rows.size()) * h + 2;
+    if (newHeight != stripHeight) {
+        stripHeight = newHeight;
+        updateGeometry();
+    }
+    tabs->setGeometry(0, stripHeight, width(), height() - stripHeight);
+}
+
+QRect MultiLineTabs::TabRect(int index) const {
+    if (index < 0 || index >= rects.size()) return {};
+    return rects[index];
+}
+
+QSize MultiLineTabs::minimumSizeHint() const {
+    // The tab widget's own hint counts its hidden bar; what is needed is the largest
+    // page in the pane's frame, below the rows.
+    QSize page(0, 0);
+    for (int i = 0; i < tabs->count(); ++i) page = page.expandedTo(tabs->widget(i)->minimumSizeHint());
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    return page + QSize(frame, frame + (stripHeight > 0 ? stripHeight : TabHeight() + 2));
+}
+
+QSize MultiLineTabs::sizeHint() const { return minimumSizeHint().expandedTo(QSize(200, 100)); }
+
+void MultiLineTabs::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Relayout();
+}
+
+bool MultiLineTabs::event(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::LayoutRequest)
+        Relayout();
+    return QWidget::event(e);
+}
+
+void MultiLineTabs::paintEvent(QPaintEvent*) {
+    if (laidOutCount != tabs->count()) Relayout();
+    QStylePainter p(this);
+    const int current = tabs->currentIndex();
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int k = 0; k < rows[r].size(); ++k) {
+            const int i = rows[r][k];
+            QStyleOptionTab opt;
+            opt.initFrom(this);
+            opt.shape = QTabBar::RoundedNorth;
+            opt.rect = rects[i];
+            opt.text = tabs->tabText(i);
+            opt.row = r;
+            const int n = static_cast<int>(rows[r].size());
+            opt.position = n == 1   ? QStyleOptionTab::OnlyOneTab
+                           : k == 0 ? QStyleOptionTab::Beginning
+                           : k == n - 1 ? QStyleOptionTab::End
+                                        : QStyleOptionTab::Middle;
+            opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+            if (i == current) opt.state |= QStyle::State_Selected;
+            if (!tabs->isTabEnabled(i)) opt.state &= ~QStyle::State_Enabled;
+            p.drawControl(QStyle::CE_TabBarTab, opt);
+        }
+    }
+}
+
+void MultiLineTabs::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(event->position().toPoint()) && tabs->isTabEnabled(i)) {
+            tabs->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+} // namespace kelvara::gui

@@ -1,0 +1,39 @@
+#include <QtTest>
+
+#include "app/analog_meter.h"
+
+using namespace kelvara;
+using namespace kelvara::gui;
+
+class AnalogMeterHostTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theWidgetShowsWhatTheCorePaintedAtOnce() {
+        AnalogMeter meter;
+        meter.resize(197, 129);
+        meter.Anal().SetValue(255);
+        // The needle from the pivot (98, 127) to (176, 49) crosses (140, 85) in the dial.
+        QCOMPARE(meter.Picture().pixelColor(140, 85), QColor(Qt::black));
+        QCOMPARE(meter.grab().toImage().pixelColor(140, 85), QColor(Qt::black));
+        meter.Anal().SetValue(0);
+        QCOMPARE(meter.Picture().pixelColor(140, 85), QColor(Qt::white));
+        QCOMPARE(meter.Picture().pixelColor(56, 85), QColor(Qt::black));
+        // The band below the dial, in its colour.
+        QCOMPARE(meter.Picture().pixelColor(2, 120), QColor(128, 128, 128));
+    }
+
+    void aNewSizeRepaintsTheWholeMeterAtThatSize() {
+        AnalogMeter meter;
+        QCOMPARE(meter.size(), QSize(190, 145));
+        meter.show();
+        meter.resize(300, 200);
+        QVERIFY(QTest::qWaitForWindowExposed(&meter));
+        QCOMPARE(meter.Anal().Width(), 300);
+        QCOMPARE(meter.Anal().Height(), 200);
+        QCOMPARE(meter.Picture().size(), QSize(300, 200));
+        QCOMPARE(meter.Picture().pixelColor(299, 199), QColor(128, 128, 128));
+    }
+};
+
+QTEST_MAIN(AnalogMeterHostTest)
+#include "analog_meter_host_test.moc"

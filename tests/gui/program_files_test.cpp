@@ -1,0 +1,462 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <csignal>
+#include <tuple>
+#include <sys/resource.h>
+
+#include "app/command_tabs.h"
+#include "app/main_window.h"
+#include "app/program_files.h"
+#include "app/program_page.h"
+#include "gui/modal_answer.h"
+#include "hardware/platform/clock.h"
+
+using namespace kelvara;
+using namespace kelvara::gui;
+
+namespace {
+
+const QByteArray kHeader = "[Wekta]\r\nDatei=\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=0\r\nVersion=1.00\r\n"
+                           "Autor=Quillmann\r\nLine=10\r\n";
+
+QStringList Lines(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+QByteArray Slurp(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Closes the next message box and keeps its text.
+void AnswerMessageBox(QString* text) {
+    AnswerNextModal([text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (text) *text = box ? box->text() : QString("(kein Meldungsfenster)");
+        if (box) box->accept();
+        else w->close();
+    });
+}
+
+} // namespace
+
+class ProgramFilesTest : public QObject {
+    Q_OBJECT
+
+    FakeClock clock;
+    std::unique_ptr<TForm1> form;
+    QListWidget* list = nullptr;
+    ProgramFiles* files = nullptr;
+    std::unique_ptr<QTemporaryDir> tempDir;
+    int resets = 0;
+
+    QString Path(const QString& name) const { return tempDir->filePath(name); }
+
+    void Open(QStringList args = {}) {
+        form = std::make_unique<TForm1>(clock, std::move(args));
+        form->programPage()->resetRun = [this] { ++resets; };
+        resets = 0;
+        form->show();
+        list = form->findChild<QListWidget*>("ListBox1");
+        files = &form->programPage()->files();
+        for (auto* d : form->findChildren<QFileDialog*>()) d->setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void ClickOk(int tab) {
+        auto* pc2 = form->findChild<QTabWidget*>("PageControl2");
+        pc2->setCurrentIndex(tab);
+        QTest::mouseClick(pc2->widget(tab)->findChild<QPushButton*>(), Qt::LeftButton);
+    }
+
+    void Trigger(const char* entry) { form->findChild<QAction*>(entry)->trigger(); }
+
+    // Chooses the file in the next file dialog and confirms it.
+    void AnswerFileDialog(const QString& path, QFileDialog** seen = nullptr) {
+        AnswerNextModal([path, seen](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) return w->close(), void();
+            if (seen) *seen = dialog;
+            // As a user does: go to the folder, type the name, confirm.
+            const QFileInfo file(path);
+            dialog->setDirectory(file.absolutePath());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file.fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+
+    void Drop(const QStringList& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const auto& p : paths) urls << QUrl::fromLocalFile(p);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init() {
+        tempDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(tempDir->isValid());
+        Open();
+    }
+    void cleanup() {
+        CancelModalAnswers();
+        form.reset();
+    }
+
+    void savingANewProgramWritesElevenLinesAndNamesTheFileInTheTitle() {
+        const QString path = Path("neu.kvp");
+        QVERIFY(files->SaveProgramFile(path));
+        QCOMPARE(Slurp(path), kHeader + "PROGRAMM\r\nENDE.\r\n");
+        QCOMPARE(Slurp(path).count("\r\n"), 11);
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + path);
+    }
+
+    void theFileDialogsStartInTheProgramsFolderWithTheirFilters() {
+        auto* open = form->findChild<QFileDialog*>("OpenDialog1");
+        auto* save = form->findChild<QFileDialog*>("SaveDialog1");
+        QVERIFY(open && save);
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+        QCOMPARE(QDir(open->directory()).canonicalPath(), folder);
+        QCOMPARE(QDir(save->directory()).canonicalPath(), folder);
+        QCOMPARE(open->defaultSuffix(), QString("kvp"));
+        QCOMPARE(save->defaultSuffix(), QString("kvp"));
+        QCOMPARE(open->nameFilters(), (QStringList{"Kelvara-Programme (*.kvp)", "Wekta-Programme (*.wkt)"}));
+        QCOMPARE(save->nameFilters(), QStringList{"Kelvara-Programme (*.kvp)"});
+        QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+        QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    void theSaveDialogProposesOhnenameAndAddsTheExtension() {
+        QString proposed;
+        AnswerNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name) proposed = name->text();
+            dialog->setDirectory(tempDir->path());
+            name->setText("ohne");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Trigger("Speichern1");
+        QCOMPARE(proposed, QString("Ohnename"));
+        QCOMPARE(Slurp(Path("ohne.kvp")), kHeader + "PROGRAMM\r\nENDE.\r\n");
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + Path("ohne.kvp"));
+    }
+
+    void aSavedProgramOpensAgainByteForByteFromLineZero() {
+        ClickOk(9);            // Wiederhole ... Bis Tastendruck
+        ClickOk(2);            // Zahl = 255, inside the loop
+        ClickOk(1);            // Ausgänge = OIOI
+        const QStringList program = Lines(list);
+        QCOMPARE(program, (QStringList{"PROGRAMM", " Wiederhole", " \tZahl = 255", " \tAusgänge = OIOI",
+                                       " Bis Tastendruck", "ENDE."}));
+        const QString first = Path("runde.kvp");
+        AnswerFileDialog(first);
+        Trigger("Speichern1");
+        QCOMPARE(Slurp(first),
+                 kHeader + "PROGRAMM\r\n Wiederhole\r\n \tZahl = 255\r\n \tAusg\xE4nge = OIOI\r\n Bis Tastendruck\r\n"
+                           "ENDE.\r\n");
+
+        Trigger("Neu1");
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", "ENDE."}));
+        QCOMPARE(resets, 1);
+        QFileDialog* shown = nullptr;
+        AnswerFileDialog(first, &shown);
+        Trigger("ffnen1");
+        QVERIFY(shown);
+        QCOMPARE(shown->objectName(), QString("OpenDialog1"));
+        QCOMPARE(Lines(list), program);
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(list->item(0)->isSelected());
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(resets, 2);
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + first);
+
+        const QString second = Path("zweite.kvp");
+        QVERIFY(files->SaveProgramFile(second));
+        QCOMPARE(Slurp(second), Slurp(first));
+    }
+
+    void neuKeepsTheTitle() {
+        QVERIFY(files->SaveProgramFile(Path("a.kvp")));
+        ClickOk(4);
+        Trigger("Neu1");
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", "ENDE."}));
+        QVERIFY(list->item(1)->isSelected());
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + Path("a.kvp"));
+    }
+
+    void loadingCutsTheFileToItsProgramOrRefusesIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines"); // empty: refused, nothing changes
+        QTest::newRow("junk before PROGRAMM")
+            << "junk.kvp" << QByteArray("[Wekta]\r\nAutor=Jemand\r\n\r\nirgendein Text\r\nPROGRAMM\r\n Uhr Start\r\nENDE.\r\n")
+            << QStringList{"PROGRAMM", " Uhr Start", "ENDE."};
+        QTest::newRow("sibling tool's wkt")
+            << "wekta.wkt" << QByteArray(kHeader + "PROGRAMM\r\n Ausgang 1 = I\r\n STEUERPORT = 1\r\nENDE.\r\n")
+            << QStringList{"PROGRAMM", " Ausgang 1 = I", " STEUERPORT = 1", "ENDE."};
+        QTest::newRow("no header") << "text.kvp" << QByteArray("PROGRAMM\r\n Uhr Start\r\nENDE.\r\n") << QStringList{};
+        QTest::newRow("header in small letters") << "klein.kvp" << QByteArray("[wekta]\r\nPROGRAMM\r\nENDE.\r\n")
+                                                 << QStringList{};
+        QTest::newRow("header without PROGRAMM") << "leer.kvp" << QByteArray(kHeader + "Programm\r\nENDE.\r\n")
+                                                 << QStringList{};
+    }
+
+    void loadingCutsTheFileToItsProgramOrRefusesIt() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        const QString path = Path(name);
+        Write(path, bytes);
+        ClickOk(7);
+        const QStringList before = Lines(list);
+        const QString title = form->windowTitle();
+        const bool accepted = files->LoadProgramFile(path) == ProgramFileStatus::Accepted;
+        QCOMPARE(accepted, !lines.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+        if (accepted) {
+            QCOMPARE(Lines(list), lines);
+            QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + path);
+            QCOMPARE(resets, 1);
+        } else {
+            QCOMPARE(Lines(list), before);
+            QCOMPARE(form->windowTitle(), title);
+            QCOMPARE(resets, 0);
+        }
+    }
+
+    void aFileThatCannotBeReadShowsTheReasonAndChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "fehlt.kvp" << QString::fromLocal8Bit(strerror(ENOENT));
+        QTest::newRow("folder") << "ordner.kvp" << QString::fromLocal8Bit(strerror(EISDIR));
+    }
+
+    void aFileThatCannotBeReadShowsTheReasonAndChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QDir(tempDir->path()).mkdir("ordner.kvp");
+        ClickOk(7);
+        const QStringList before = Lines(list);
+        QString message;
+        AnswerMessageBox(&message);
+        QCOMPARE(files->LoadProgramFile(Path(name)), ProgramFileStatus::ReadError);
+        QVERIFY2(message.contains(Path(name)) && message.contains(reason), qPrintable(message));
+        QCOMPARE(Lines(list), before);
+        QCOMPARE(form->windowTitle(), QString("TurboKelvara 2000"));
+        QCOMPARE(resets, 0);
+    }
+
+    void aFailedSaveLeavesTheOldFileWholeAndTheTitleUnchanged() {
+        const QString path = Path("alt.kvp");
+        const QByteArray old = kHeader + "PROGRAMM\r\n Uhr Start\r\nENDE.\r\n";
+        Write(path, old);
+        for (int i = 0; i < 40; ++i) ClickOk(8);
+
+        // A file size limit makes the write itself fail, as a full disk would.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 200;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString message;
+        AnswerMessageBox(&message);
+        const bool saved200 = files->SaveProgramFile(path);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!saved200);
+        QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(strerror(EFBIG))),
+                 qPrintable(message));
+        QCOMPARE(Slurp(path), old);
+        QCOMPARE(QDir(tempDir->path()).entryList(QDir::Files), QStringList{"alt.kvp"});
+        QCOMPARE(form->windowTitle(), QString("TurboKelvara 2000"));
+
+        message.clear();
+        AnswerMessageBox(&message);
+        QVERIFY(!files->SaveProgramFile(Path("gibtsnicht/neu.kvp")));
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(form->windowTitle(), QString("TurboKelvara 2000"));
+
+        QVERIFY(files->SaveProgramFile(path));
+        QVERIFY(Slurp(path).size() > old.size());
+        QCOMPARE(QDir(tempDir->path()).entryList(QDir::Files), QStringList{"alt.kvp"});
+    }
+
+    void droppedFilesLoadInOrderAndTheLastAcceptedStays() {
+        Write(Path("eins.kvp"), kHeader + "PROGRAMM\r\n Uhr Start\r\nENDE.\r\n");
+        Write(Path("zwei.wkt"), kHeader + "PROGRAMM\r\n Uhr Stop\r\nENDE.\r\n");
+        Write(Path("text.txt"), "kein Programm\r\n");
+        Drop({Path("eins.kvp"), Path("zwei.wkt"), Path("text.txt")});
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", " Uhr Stop", "ENDE."}));
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + Path("zwei.wkt"));
+        QCOMPARE(resets, 2);
+        QCOMPARE(form->PageControl1->currentIndex(), 0);
+    }
+
+    void aDroppedFileThatCannotBeReadSkipsTheRest() {
+        Write(Path("gut.kvp"), kHeader + "PROGRAMM\r\n Uhr Start\r\nENDE.\r\n");
+        QString message;
+        AnswerMessageBox(&message);
+        Drop({Path("fehlt.kvp"), Path("gut.kvp")});
+        QTRY_VERIFY(!message.isEmpty());
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", "ENDE."}));
+        QCOMPARE(resets, 0);
+    }
+
+    void aFileOnTheCommandLineOpensOnTheProgramPage() {
+        Write(Path("start.kvp"), kHeader + "PROGRAMM\r\n Schreibe Zeit\r\nENDE.\r\n");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(tempDir->path());
+        Open({"start.kvp", "weiteres.kvp"});
+        QDir::setCurrent(previous);
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", " Schreibe Zeit", "ENDE."}));
+        QCOMPARE(form->PageControl1->currentIndex(), 5);
+        QCOMPARE(form->windowTitle(), QString("Turbo Kelvara 2000 - start.kvp"));
+        QVERIFY(form->Timer1->isActive());
+    }
+
+    void aCommandLineFileWithoutHeaderChangesNothing() {
+        Write(Path("text.kvp"), "PROGRAMM\r\n Schreibe Zeit\r\nENDE.\r\n");
+        Open({Path("text.kvp")});
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", "ENDE."}));
+        QVERIFY(list->item(1)->isSelected());
+        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(form->windowTitle(), QString("TurboKelvara 2000"));
+    }
+
+    void aProgramBuiltFromTheTabsIsThereAfterARestartWithItsFile() {
+        auto& tabs = form->programPage()->commandTabs();
+        tabs.PageControl3->setCurrentIndex(7); // Durchläufe = 10
+        ClickOk(9);
+        tabs.PageControl4->setCurrentIndex(2); // A-Eingang > 100
+        form->findChild<QComboBox*>("CF02")->setCurrentIndex(2);
+        form->findChild<QComboBox*>("ComboBox10")->setEditText("100");
+        ClickOk(10);
+        ClickOk(0); // Ausgang 0 = O, in the Sonst part
+        const QStringList program = Lines(list);
+        QCOMPARE(program, (QStringList{"PROGRAMM", " Wiederhole", " \tWenn A-Eingang > 100 Dann", " \t\tAusgang 0 = O",
+                                       " \tSonst", " \tEndeWenn", " Bis Durchläufe = 10", "ENDE."}));
+        const QString path = Path("schleife.kvp");
+        AnswerFileDialog(path);
+        Trigger("Speichern1");
+        QVERIFY(QFile::exists(path));
+
+        Open({path});
+        QCOMPARE(Lines(list), program);
+        QCOMPARE(form->PageControl1->currentIndex(), 5);
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + path);
+    }
+
+    void drucken1OffersPageRangeAndSelectionInThePrintDialog() {
+        bool range = false, selection = false;
+        QString name;
+        AnswerNextModal([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
+                name = dialog->objectName();
+                range = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+                selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+                dialog->reject();
+            } else {
+                w->close();
+            }
+        });
+        Trigger("Drucken1");
+        QCOMPARE(name, QString("PrintDialog1"));
+        QVERIFY(range && selection);
+    }
+
+    void theProgramPrintsAsPlainLinesAfterAnEmptyLine() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        ClickOk(9);
+        ClickOk(8);
+        for (int i = 0; i < 120; ++i) ClickOk(2);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path("druck.pdf"));
+        QVERIFY(files->PrintProgram(printer));
+
+        // Words with their boxes: the text of each line, and where the pages begin.
+        QProcess run;
+        run.start(pdftotext, {"-bbox", Path("druck.pdf"), "-"});
+        QVERIFY(run.waitForFinished(20000));
+        const QString html = QString::fromUtf8(run.readAllStandardOutput());
+        struct Word {
+            int page;
+            double top, left;
+            QString text;
+        };
+        QList<Word> words;
+        int page = -1;
+        const QRegularExpression token(
+            R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+        for (auto it = token.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(0).startsWith("<page")) ++page;
+            else words.push_back({page, m.captured(2).toDouble(), m.captured(1).toDouble(), m.captured(3)});
+        }
+        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+            return std::tie(a.page, a.top, a.left) < std::tie(b.page, b.top, b.left);
+        });
+        QStringList printed;
+        QList<double> tops;     // of every printed line
+        QList<double> firstTop; // per page, the top of its first line
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            if (i > 0 && words[i - 1].page == w.page && words[i - 1].top == w.top) {
+                printed.last() += ' ' + w.text;
+                continue;
+            }
+            if (i == 0 || words[i - 1].page != w.page) firstTop << w.top;
+            printed << w.text;
+            tops << w.top;
+        }
+        QStringList expected;
+        for (const auto& l : Lines(list)) expected << l.simplified();
+        QCOMPARE(printed, expected);
+        QVERIFY2(firstTop.size() >= 2, qPrintable(QString::number(firstTop.size())));
+        // The first page begins with one empty line, the next pages at their top.
+        const double lineHeight = tops[1] - tops[0];
+        QVERIFY(lineHeight > 0);
+        QVERIFY2(qAbs(firstTop[0] - firstTop[1] - lineHeight) < 0.5,
+                 qPrintable(QString("%1 %2 %3").arg(firstTop[0]).arg(firstTop[1]).arg(lineHeight)));
+    }
+};
+
+QTEST_MAIN(ProgramFilesTest)
+#include "program_files_test.moc"

@@ -1,0 +1,240 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+#include "app/diagram_widget.h"
+#include "app/main_window.h"
+#include "app/yt_page.h"
+#include "hardware/platform/clock.h"
+#include "widgets/color_combo_box.h"
+#include "widgets/qt_surface.h"
+#include "widgets/rx_switch.h"
+#include "widgets/tag.h"
+
+using namespace kelvara;
+using namespace kelvara::gui;
+
+namespace {
+
+// The main window on the Y-t page, chosen as a user would (which also stops the
+// input/output poll), with the sweep clock in the test's hand.
+struct Window {
+    FakeClock clock{5000};
+    TForm1 form{clock, {}};
+    YtPage* page = nullptr;
+
+    Window() {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.PageControl1->setCurrentIndex(2);
+        page = form.ytPage();
+        QCoreApplication::processEvents();
+    }
+    void Ticks(int n, uint32_t stepMs = 20) {
+        for (int i = 0; i < n && page->yttimer->isActive(); ++i) {
+            clock.Advance(stepMs);
+            page->yttimerTimer();
+        }
+    }
+    int CountPixels(const QImage& img, QColor c) const {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == c) ++n;
+        return n;
+    }
+};
+
+// Switches the C library's numbers to German for the life of the object.
+struct GermanNumbers {
+    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool ok = false;
+    GermanNumbers() {
+#ifdef KELVARA_TEST_LOCALE_DIR
+        setenv("LOCPATH", KELVARA_TEST_LOCALE_DIR, 1);
+#endif
+        ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~GermanNumbers() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+};
+
+} // namespace
+
+class YtPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void thePageHoldsEveryControlWithItsStartValues() {
+        Window w;
+        YtPage* p = w.form.findChild<YtPage*>("TabSheet3");
+        QVERIFY(p);
+        QCOMPARE(w.form.PageControl1->tabText(2), QString("TY-Schreiber"));
+        QVERIFY(p->findChild<DiagramWidget*>("YTDiagram"));
+        auto* timeyt = p->findChild<QComboBox*>("Timeyt");
+        QCOMPARE(timeyt->count(), 23);
+        QCOMPARE(timeyt->currentText(), QString(" 10 Sekunden"));
+        QCOMPARE(timeyt->itemText(0), QString("   1 Sekunde"));
+        auto* channel = p->findChild<QComboBox*>("ytchannel");
+        QCOMPARE(channel->currentText(), QString("A/B-Eingang"));
+        auto* sel = p->findChild<QComboBox*>("ytcolorsel");
+        QCOMPARE(sel->count(), 5);
+        QCOMPARE(sel->currentText(), QString("Hintergrund"));
+        QCOMPARE(sel->itemText(1), QString("Stift 1"));
+        auto* picker = p->findChild<TColorComboBox*>("Coloryt");
+        QCOMPARE(picker->count(), 16);
+        QCOMPARE(picker->ColorValue(), clNavy);
+        QVERIFY(picker->itemText(5).isEmpty());
+        QVERIFY(!p->findChild<QCheckBox*>("YTDauer")->isChecked());
+        QCOMPARE(p->findChild<QCheckBox*>("YTDauer")->text(), QString("&Dauer"));
+        QVERIFY(!p->findChild<QPlainTextEdit*>("ytmemo")->isVisible());
+        QVERIFY(!p->findChild<QTimer*>("yttimer")->isActive());
+        auto* menu = p->findChild<QMenu*>("PopupMenu2");
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions()[0]->text(), QString("Kopieren"));
+        QCOMPARE(menu->actions()[1]->text(), QString("Kopieren als Text"));
+        // The window's walk over its toggle switches finds the start switch, Tag 0.
+        TRxSwitch* sw = nullptr;
+        for (auto* s : w.form.findChildren<TRxSwitch*>())
+            if (s->objectName() == "ytswitch") sw = s;
+        QVERIFY(sw);
+        QCOMPARE(Tag(sw), 0);
+        QVERIFY(!sw->StateOn());
+        // All six controls fit in the bottom panel of the window's first size.
+        const QWidget* last = sel;
+        QVERIFY(last->mapTo(p, QPoint(last->width(), 0)).x() <= p->width());
+    }
+
+    void aSweepDrawsBothCurvesEndsByItselfAndUnlocksTheChoices() {
+        Window w;
+        w.page->ytswitch->setStateOn(true);
+        QVERIFY(w.page->yttimer->isActive());
+        QCOMPARE(w.page->yttimer->interval(), 20);
+        QVERIFY(!w.page->Timeyt->isEnabled());
+        QVERIFY(!w.page->ytchannel->isEnabled());
+        w.Ticks(600);
+        QVERIFY(!w.page->yttimer->isActive());
+        QVERIFY(!w.page->ytswitch->StateOn());
+        QVERIFY(w.page->Timeyt->isEnabled());
+        QVERIFY(w.page->ytchannel->isEnabled());
+        QCOMPARE(w.page->recorder().YtCount, 500);
+        QCoreApplication::processEvents();
+        const QImage shown = w.page->YTDiagram->grab().toImage();
+        QVERIFY(w.CountPixels(shown, QColor(255, 255, 0)) > 100);
+        QVERIFY(w.CountPixels(shown, QColor(0, 255, 0)) > 100);
+    }
+
+    void theRealTimerRunsTheSweep() {
+        Window w;
+        w.clock.SetStepPerRead(5); // each reading moves the sweep on
+        w.page->Timeyt->setCurrentIndex(0);
+        w.page->TimeytChange(0);
+        w.page->ytswitch->setStateOn(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.page->yttimer->isActive(), 20000);
+        QVERIFY(w.page->recorder().YtCount > 0);
+    }
+
+    void turningTheSwitchOffStopsAndKeepsTheSamples() {
+        Window w;
+        w.page->ytswitch->setStateOn(true);
+        w.Ticks(150);
+        // What the input/output poll does to every toggle switch of Tag 0.
+        const int outputByte = 0;
+        for (auto* s : w.form.findChildren<TRxSwitch*>()) s->setStateOn((Tag(s) & outputByte) != 0);
+        QVERIFY(!w.page->yttimer->isActive());
+        QCOMPARE(w.page->recorder().YtCount, 150);
+        QVERIFY(w.page->Timeyt->isEnabled());
+    }
+
+    void copyAsTextPutsCrLfLinesOnTheClipboard() {
+        Window w;
+        w.page->ytswitch->setStateOn(true);
+        w.Ticks(3);
+        w.page->KopierenalsText1Click();
+        const QString text = QGuiApplication::clipboard()->text();
+        const QStringList lines = text.split("\r\n");
+        QCOMPARE(lines.size(), 4); // three lines, each ending with CR LF
+        QVERIFY(lines.last().isEmpty());
+        QCOMPARE(text.count('\n'), text.count("\r\n"));
+        QCOMPARE(lines[1].section('\t', 0, 0), QString("0.02"));
+        QCOMPARE(lines[1].count('\t'), 2);
+        QVERIFY(w.page->ytmemo->toPlainText().isEmpty());
+
+        w.page->ytchannel->setCurrentIndex(1);
+        w.page->ytchannelChange(1);
+        w.page->KopierenalsText1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text().split("\r\n")[0].count('\t'), 1);
+    }
+
+    void copyAsTextUsesTheLocalesDecimalSeparator() {
+        Window w;
+        w.page->ytswitch->setStateOn(true);
+        w.Ticks(2);
+        GermanNumbers german;
+        if (!german.ok) QSKIP("no German locale on this machine");
+        w.page->KopierenalsText1Click();
+        const QString first = QGuiApplication::clipboard()->text().split("\r\n")[0];
+        QVERIFY2(QRegularExpression("^0,00\t\\d+,\\d\\d\t\\d+,\\d\\d$").match(first).hasMatch(), qPrintable(first));
+    }
+
+    void copyAsTextWithoutSamplesLeavesTheClipboardAsItWas() {
+        Window w;
+        QGuiApplication::clipboard()->setText("vorher");
+        w.page->KopierenalsText1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
+        w.page->ytswitch->setStateOn(true); // a new sweep has nothing kept yet
+        w.page->KopierenalsText1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
+    }
+
+    void copyPutsAPictureOfTheWholeWindowOnTheClipboard() {
+        Window w;
+        w.page->Kopieren1Click();
+        const QImage img = QGuiApplication::clipboard()->image();
+        QCOMPARE(img.size(), w.form.size() * w.form.devicePixelRatio());
+    }
+
+    void choosingAPenShowsItsColourAndANewOneRedrawsTheCurve() {
+        Window w;
+        w.page->ytswitch->setStateOn(true);
+        w.Ticks(100);
+        w.page->ytswitch->setStateOn(false);
+        w.page->ytcolorsel->setCurrentIndex(1);
+        w.page->ytcolorselChange(1);
+        QCOMPARE(w.page->Coloryt->ColorValue(), clYellow);
+        w.page->Coloryt->setColorValue(clRed);
+        QCOMPARE(w.page->recorder().YtPen1Color, clRed);
+        QTRY_VERIFY(!w.page->YTDiagram->diagram().NeedsPaint());
+        const QImage img = w.page->YTDiagram->image();
+        QVERIFY(w.CountPixels(img, QColor(255, 0, 0)) > 50);
+        QCOMPARE(w.CountPixels(img, QColor(255, 255, 0)), 0);
+
+        w.page->ytcolorsel->setCurrentIndex(0);
+        w.page->ytcolorselChange(0);
+        QCOMPARE(w.page->Coloryt->ColorValue(), clNavy);
+        w.page->Coloryt->setColorValue(clBlack);
+        QCOMPARE(w.page->YTDiagram->diagram().Color(), clBlack);
+        QCOMPARE(w.page->YTDiagram->image().pixelColor(5, 5), QColor(0, 0, 0)); // repainted at once
+    }
+
+    void theTimeBaseRescalesTheKeptSamples() {
+        Window w;
+        w.page->ytswitch->setStateOn(true);
+        w.Ticks(150);
+        w.page->ytswitch->setStateOn(false);
+        w.page->Timeyt->setCurrentIndex(5);
+        w.page->TimeytChange(5);
+        TDiagram& d = w.page->YTDiagram->diagram();
+        QCOMPARE(d.Xmax(), 30.0);
+        QCOMPARE(d.Xdiv(), 2.0);
+    }
+};
+
+QTEST_MAIN(YtPageTest)
+#include "yt_page_test.moc"
