@@ -21,10 +21,10 @@ const std::vector<int> kZeros(11, 0);
 // The search over scripted COM ports; no USB box anywhere.
 struct SerialDetection : ::testing::Test {
     FakeClock clock{0, 1};
+    ScriptedSerialPortOpener ports{&clock}; // outlives the port the device holds
     Device device{clock};
     ScriptedUsbDriver usb;
     ScriptedUserPrompt prompt;
-    ScriptedSerialPortOpener ports{&clock};
 
     SerialDetection() {
         device.SetUsbDriver(usb);
