@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
@@ -54,6 +55,26 @@ void OpenStatusBarMenu(TForm1& form) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.StatusBar1->mapToGlobal(at));
     QApplication::sendEvent(form.StatusBar1, &event);
 }
+
+// Answers the search's questions as they come up, and remembers their captions.
+class Answerer : public QObject {
+public:
+    explicit Answerer(QList<QMessageBox::StandardButton> answers) : replies(std::move(answers)) {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || replies.isEmpty()) return;
+            asked << box->windowTitle() + ": " + box->text();
+            box->button(replies.takeFirst())->click();
+        });
+        timer.start();
+    }
+    QStringList asked;
+
+private:
+    QList<QMessageBox::StandardButton> replies;
+    QTimer timer;
+};
 
 QString MeterScale(TForm1& form, const char* name) {
     return QString::fromStdString(form.findChild<AnalogMeter*>(name)->Anal().Scale());
@@ -124,6 +145,28 @@ private slots:
         QVERIFY(!lines.empty());
         QVERIFY(std::find(lines.begin(), lines.end(), "outputs 0") != lines.end());
         QCOMPARE(form.device().GetDigitalOutputs(), 8);
+    }
+
+    void withCtrlHeldTheSearchAsksAndNoPassesABoxOver() {
+        SearchPlace place;
+        BoxProcess sios("sios");
+        BoxProcess camface("camface");
+        QVERIFY(sios.Started() && camface.Started());
+        SearchPlace::SetPort(1, sios.Link());
+        SearchPlace::SetPort(2, camface.Link());
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.StatusLine(), QString("Hardware: SIOS an Com1."));
+
+        Answerer answers({QMessageBox::No, QMessageBox::Yes});
+        QTest::keyPress(&form, Qt::Key_Control, Qt::ControlModifier);
+        form.findChild<QPushButton*>("HardFind")->click();
+        QTest::keyRelease(&form, Qt::Key_Control, Qt::NoModifier);
+        QCOMPARE(answers.asked, (QStringList{"SIOS an COM1: Übernehmen?", "CAMFACE an COM2: Übernehmen?"}));
+        QCOMPARE(form.StatusLine(), QString("Hardware: Camface an Com2."));
+        QCOMPARE(form.device().ActiveComPort(), 2);
     }
 
     void usbBoxesOneAndThreeAreListedAndOneIsChosenFromTheMenu() {
