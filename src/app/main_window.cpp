@@ -15,11 +15,15 @@
 #include <QVBoxLayout>
 
 #include "app/about_page.h"
+#include "app/bit_page.h"
 #include "app/io_page.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
+#include "app/qt_key_state.h"
 #include "app/qt_user_prompt.h"
+#include "app/run_tab.h"
 #include "app/text.h"
+#include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/qt_surface.h"
@@ -67,18 +71,21 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     yt->setObjectName("TabSheet3");
     PageControl1->addTab(yt, "TY-Schreiber");
 
-    const char* placeholders[][2] = {
-        {"TabSheet4", "XY-Schreiber"},
-        {"TabSheet5", "Bit-Schreiber"},
-    };
-    for (const auto& p : placeholders) {
-        auto* page = new QWidget;
-        page->setObjectName(p[0]);
-        PageControl1->addTab(page, p[1]);
-    }
+    xy = new XyPage(*this);
+    xy->setObjectName("TabSheet4");
+    PageControl1->addTab(xy, "XY-Schreiber");
+
+    bit = new BitPage(*this);
+    bit->setObjectName("TabSheet5");
+    PageControl1->addTab(bit, "Bit-Schreiber");
+
     program = new ProgramPage(*this);
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");
+    keys = std::make_unique<QtKeyState>();
+    interp = std::make_unique<Interpreter>(dev, clk, *keys, SystemDecimalSeparator());
+    program->resetRun = [this] { interp->ResetRun(0); };
+    run = new RunTab(*this);
 
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
@@ -97,7 +104,8 @@ TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
     // 1.-7. The recorders' defaults and sample buffers, set up by their pages.
-    // 8. The runner thread, created suspended by the program page.
+    // 8. The runner, suspended until "&Start".
+    run->CreateRunner();
     // 9. Files dropped from the desktop; the program page loads them.
     setAcceptDrops(true);
     // The input/output poll runs from creation until the user first changes the page.
@@ -123,8 +131,10 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormDestroy() {
-    // 1. Suspend the runner before anything it uses goes away.
-    // 2.-4. Free the recorders' sample buffers.
+    // 1. Suspend the runner before anything it uses goes away: no program step may run
+    //    while the window goes.
+    run->FormDestroy();
+    // 2.-4. The recorders' sample buffers go with their pages.
 }
 
 void TForm1::PlaceAtCentre() {

@@ -5,6 +5,7 @@
 
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
+#include "program/interpreter.h"
 #include "recorders/voltage_scale.h"
 
 class QAction;
@@ -20,6 +21,10 @@ class AboutPage;
 class IoPage;
 class ProgramPage;
 class YtPage;
+class XyPage;
+class BitPage;
+class QtKeyState;
+class RunTab;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -49,6 +54,10 @@ public:
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
     YtPage* ytPage() const { return yt; }
+    XyPage* xyPage() const { return xy; }
+    BitPage* bitPage() const { return bit; }
+    RunTab* runTab() const { return run; }
+    Interpreter& interpreter() { return *interp; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -85,6 +94,11 @@ private:
     IoPage* io = nullptr;
     ProgramPage* program = nullptr;
     YtPage* yt = nullptr;
+    XyPage* xy = nullptr;
+    BitPage* bit = nullptr;
+    std::unique_ptr<QtKeyState> keys;
+    std::unique_ptr<Interpreter> interp;
+    RunTab* run = nullptr;
     bool shown = false;
 };
 

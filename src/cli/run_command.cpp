@@ -1,12 +1,178 @@
+#include <chrono>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 
 #include "cli/commands.h"
+#include "cli/stdin_keys.h"
+#include "cli/terminal_output.h"
+#include "common/cp1252.h"
+#include "hardware/detect.h"
+#include "hardware/device.h"
+#include "hardware/platform/clock.h"
+#include "program/interpreter.h"
+#include "program/line_list.h"
+#include "program/load_program_file.h"
+#include "program/runner.h"
+#include "program/step_hand_over.h"
 
 namespace kelvara::cli {
 
-int RunCommand(int, char**) {
-    std::fputs("kelvara-cli run: noch nicht verfügbar\n", stderr);
-    return 2;
+namespace {
+
+constexpr int kExitTimeOut = 3;
+
+void Usage(std::FILE* out) {
+    std::fputs(
+        "Aufruf: kelvara-cli run DATEI [--turbo N] [--simulation] [--final] [--max-seconds S]\n"
+        "\n"
+        "Führt die Programmdatei DATEI (.kvp oder .wkt) aus, wie es der Knopf \"Start\"\n"
+        "auf der Seite \"Programm\" tut, und schreibt das Ausgabefenster nach stdout.\n"
+        "\n"
+        "  --turbo N          Tempo wie der Regler \"Turbo\", 0 bis 5 (Vorgabe 0:\n"
+        "                     500 ms Pause nach jeder Zeile; 5: keine Pause)\n"
+        "  --simulation       keine Hardware suchen, mit simulierten Eingängen laufen\n"
+        "  --final            während des Laufs nichts ausgeben, am Ende (auch nach\n"
+        "                     --max-seconds) den Inhalt des Ausgabefensters\n"
+        "  --max-seconds S    nach S Sekunden abbrechen\n"
+        "\n"
+        "Jedes Byte auf stdin zählt als ein Tastendruck, \"SignalTon\" läutet auf stderr.\n"
+        "\"Neues Blatt\" erscheint als Seitenvorschub (\\f) auf einer eigenen Zeile.\n"
+        "\n"
+        "Rückgabewert: 0 Programm beendet, 2 falscher Aufruf oder Datei abgelehnt,\n"
+        "3 die Zeit von --max-seconds ist abgelaufen.\n",
+        out);
+}
+
+struct Options {
+    std::string file;
+    int turbo = 0;
+    bool simulation = false;
+    bool final = false;
+    std::optional<double> maxSeconds;
+};
+
+bool ParseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+// Returns the exit code when the arguments end the command (help or a mistake).
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double number = 0;
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            return 0;
+        } else if (a == "--simulation") {
+            o.simulation = true;
+        } else if (a == "--final") {
+            o.final = true;
+        } else if (a == "--turbo" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0 && number <= 5 &&
+                   number == static_cast<int>(number)) {
+            o.turbo = static_cast<int>(number);
+            ++i;
+        } else if (a == "--max-seconds" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0) {
+            o.maxSeconds = number;
+            ++i;
+        } else if (!a.empty() && a[0] != '-' && o.file.empty()) {
+            o.file = a;
+        } else {
+            std::fprintf(stderr, "kelvara-cli run: unbekannte oder unvollständige Angabe \"%s\"\n", a.c_str());
+            Usage(stderr);
+            return 2;
+        }
+    }
+    if (o.file.empty()) {
+        std::fputs("kelvara-cli run: keine Programmdatei angegeben\n", stderr);
+        Usage(stderr);
+        return 2;
+    }
+    return std::nullopt;
+}
+
+std::string RefusalReason(const std::string& file, const ProgramFileContent& c) {
+    switch (c.status) {
+    case ProgramFileStatus::NoHeader: return file + ": keine Programmdatei (die Kopfzeile \"[Wekta]\" fehlt)";
+    case ProgramFileStatus::NoProgramLine: return file + ": keine Zeile \"PROGRAMM\" in der Datei";
+    case ProgramFileStatus::ReadError: return file + ": kann nicht gelesen werden: " + c.error;
+    case ProgramFileStatus::Accepted: break;
+    }
+    return {};
+}
+
+struct CaptionOnly final : StartButton {
+    std::string Caption() const override { return caption; }
+    void SetCaption(const std::string& c) override { caption = c; }
+    std::string caption = "&Start";
+};
+
+struct NoMenu final : PopupMenu {
+    void SetAutoPopup(bool) override {}
+};
+
+void PrintFinal(const VectorOutputLines& lines) {
+    for (const auto& line : lines.lines) std::printf("%s\n", Cp1252ToUtf8(line).c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int RunCommand(int argc, char** argv) {
+    Options options;
+    if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
+
+    // The clock's seconds are written with the user's decimal separator.
+    std::setlocale(LC_ALL, "");
+    const char separator = SystemDecimalSeparator();
+    std::setlocale(LC_NUMERIC, "C");
+
+    SteadyClock clock;
+    Device device(clock);
+    StdinKeys keys;
+    Interpreter interpreter(device, clock, keys, separator);
+    VectorLineList list;
+
+    const ProgramFileContent loaded = LoadProgramFile(options.file, list, interpreter);
+    if (loaded.status != ProgramFileStatus::Accepted) {
+        std::fprintf(stderr, "kelvara-cli run: %s\n", RefusalReason(options.file, loaded).c_str());
+        return 2;
+    }
+    if (!options.simulation) DetectHardware(device);
+
+    TerminalOutput terminal;
+    VectorOutputLines finalLines;
+    OutputLines& output = options.final ? static_cast<OutputLines&>(finalLines) : terminal;
+    CaptionOnly button;
+    NoMenu menu;
+    StepQueue queue;
+    Runner runner(output, list, button, menu, interpreter, queue);
+    runner.RxSlider1Change(options.turbo);
+
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = options.maxSeconds
+                              ? std::optional(Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                                  std::chrono::duration<double>(*options.maxSeconds)))
+                              : std::nullopt;
+    runner.ButtonRUNClick();
+    bool timedOut = false;
+    while (!runner.Suspended()) {
+        // Keys come in between steps, as window messages do between the runner's steps.
+        if (queue.RunPending(10)) keys.Poll();
+        if (deadline && Steady::now() >= *deadline) {
+            timedOut = true;
+            break;
+        }
+    }
+    runner.Shutdown();
+    if (options.final) PrintFinal(finalLines);
+    return timedOut ? kExitTimeOut : 0;
 }
 
 } // namespace kelvara::cli

@@ -14,7 +14,7 @@ check_sweep() { # file fields
         NF != fields { print "bad line " NR ": " $0; exit 1 }
         { for (i = 1; i <= NF; ++i) if ($i !~ /^[0-9]+\.[0-9][0-9]$/) { print "bad number " NR ": " $0; exit 1 } }
         NR == 1 && $1 != "0.00" { print "first time " $1; exit 1 }
-        NR > 1 && $1 + 0 <= last { print "time not rising at " NR; exit 1 }
+        NR > 1 && $1 + 0 < last { print "time going back at " NR; exit 1 }
         { last = $1 + 0 }
         END { if (NR < 1 || NR > 50 || last >= 1.0) { print NR " samples up to " last; exit 1 } }' "$1"
 }

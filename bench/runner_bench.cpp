@@ -1,0 +1,136 @@
+// Pace of a program run at "Turbo" 5, where only the hand-over of each step to the main
+// thread sets the pace, next to the cost of a bare blocking queued call.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QCheckBox>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "app/main_window.h"
+#include "app/program_page.h"
+#include "app/run_tab.h"
+#include "hardware/device.h"
+#include "program/interpreter.h"
+#include "program/key_state.h"
+#include "program/line_list.h"
+#include "program/output_lines.h"
+#include "program/runner.h"
+#include "program/step_hand_over.h"
+
+namespace {
+
+using namespace kelvara;
+
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+std::vector<std::string> LoopProgram(int passes) {
+    return {"PROGRAMM", " Wiederhole", " \tZahl + 1", " Bis Durchl\xE4ufe = " + std::to_string(passes), "ENDE."};
+}
+
+void BareBlockingQueuedRoundTrip(benchmark::State& state) {
+    constexpr int kCalls = 5000;
+    QObject target;
+    for (auto _ : state) {
+        std::atomic<bool> finished{false};
+        std::thread worker([&] {
+            for (int i = 0; i < kCalls; ++i)
+                QMetaObject::invokeMethod(&target, [] {}, Qt::BlockingQueuedConnection);
+            finished = true;
+            QMetaObject::invokeMethod(&target, [] {}, Qt::QueuedConnection); // wakes the loop
+        });
+        while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        worker.join();
+    }
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+BENCHMARK(BareBlockingQueuedRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole window: ListBox1, Memo1, the input/output page's 10 ms poll, the RUN tab.
+// Arguments: loop passes of the program; whether "&Markiert" is on.
+void WindowStepsAtTurbo5(benchmark::State& state) {
+    const int passes = static_cast<int>(state.range(0));
+    SteadyClock clock;
+    gui::TForm1 form(clock, {});
+    form.show();
+    QListWidget* list = form.programPage()->ListBox1;
+    list->clear();
+    for (const auto& line : LoopProgram(passes)) list->addItem(QString::fromLatin1(line.c_str()));
+    gui::RunTab* run = form.runTab();
+    run->RxSlider1->setValue(5);
+    if (state.range(1) == 0) run->CheckBox2->click(); // "&Markiert" off
+    Runner* runner = run->runner();
+    uint64_t steps = 0;
+    long growth = 0;
+    for (auto _ : state) {
+        const uint64_t before = runner->StepsRun();
+        const long rssBefore = ResidentKb();
+        run->ButtonRUN->click();
+        while (!runner->Suspended()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        steps += runner->StepsRun() - before;
+        growth = std::max(growth, ResidentKb() - rssBefore);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(steps));
+    state.counters["rss_growth_kb"] = static_cast<double>(growth);
+}
+BENCHMARK(WindowStepsAtTurbo5)
+    ->ArgNames({"passes", "marked"})
+    ->Args({100000, 1})
+    ->Args({100000, 0})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The command line's path: a condition-variable hand-over to a main thread that waits.
+void CommandLineStepsAtTurbo5(benchmark::State& state) {
+    const int passes = static_cast<int>(state.range(0));
+    SteadyClock clock;
+    Device device(clock);
+    TableKeyState keys;
+    Interpreter interpreter(device, clock, keys);
+    VectorLineList list(LoopProgram(passes));
+    VectorOutputLines output;
+    struct : StartButton {
+        std::string Caption() const override { return caption; }
+        void SetCaption(const std::string& c) override { caption = c; }
+        std::string caption = "&Start";
+    } button;
+    struct : PopupMenu {
+        void SetAutoPopup(bool) override {}
+    } menu;
+    StepQueue queue;
+    Runner runner(output, list, button, menu, interpreter, queue);
+    runner.RxSlider1Change(5);
+    uint64_t steps = 0;
+    long growth = 0;
+    for (auto _ : state) {
+        const uint64_t before = runner.StepsRun();
+        const long rssBefore = ResidentKb();
+        runner.ButtonRUNClick();
+        while (!runner.Suspended()) queue.RunPending(10);
+        steps += runner.StepsRun() - before;
+        growth = std::max(growth, ResidentKb() - rssBefore);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(steps));
+    state.counters["rss_growth_kb"] = static_cast<double>(growth);
+}
+BENCHMARK(CommandLineStepsAtTurbo5)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

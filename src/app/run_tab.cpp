@@ -1,0 +1,126 @@
+#include "app/run_tab.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/gui_step_hand_over.h"
+#include "app/main_window.h"
+#include "app/program_page.h"
+#include "app/text.h"
+
+namespace kelvara::gui {
+
+class RunTab::ButtonCaption final : public StartButton {
+public:
+    explicit ButtonCaption(QPushButton* b) : button(b) {}
+    std::string Caption() const override { return ToCp1252(button->text()); }
+    void SetCaption(const std::string& caption) override { button->setText(FromCp1252(caption)); }
+
+private:
+    QPushButton* button;
+};
+
+class RunTab::ListPopupMenu final : public PopupMenu {
+public:
+    explicit ListPopupMenu(ProgramPage* p) : page(p) {}
+    void SetAutoPopup(bool on) override { page->SetPopupMenuAutoPopup(on); }
+
+private:
+    ProgramPage* page;
+};
+
+RunTab::RunTab(TForm1& f) : QWidget(nullptr), form(f) {
+    setObjectName("TabSheet19");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("RunPanel");
+    Panel1->setFixedWidth(120);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(8, 6, 8, 6);
+    panel->setSpacing(6);
+
+    Label1 = new QLabel("Programm", Panel1);
+    Label1->setObjectName("RunLabelProgramm");
+    panel->addWidget(Label1);
+
+    ButtonRUN = new QPushButton("&Start", Panel1);
+    ButtonRUN->setObjectName("ButtonRUN");
+    ButtonRUN->setDefault(true);
+    panel->addWidget(ButtonRUN);
+
+    CheckBox2 = new QCheckBox("&Markiert", Panel1);
+    CheckBox2->setObjectName("CheckBox2");
+    CheckBox2->setChecked(true);
+    panel->addWidget(CheckBox2);
+
+    Label2 = new QLabel("Turbo", Panel1);
+    Label2->setObjectName("RunLabelTurbo");
+    panel->addWidget(Label2);
+
+    RxSlider1 = new QSlider(Qt::Vertical, Panel1);
+    RxSlider1->setObjectName("RxSlider1");
+    RxSlider1->setRange(0, 5);
+    RxSlider1->setSingleStep(1);
+    RxSlider1->setPageStep(1);
+    RxSlider1->setTickPosition(QSlider::TicksRight);
+    RxSlider1->setTickInterval(1);
+    RxSlider1->setValue(0);
+    panel->addWidget(RxSlider1, 1, Qt::AlignHCenter);
+    layout->addWidget(Panel1);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(Memo1, 1);
+
+    memoLines = std::make_unique<MemoLines>(Memo1);
+    buttonCaption = std::make_unique<ButtonCaption>(ButtonRUN);
+    popupMenu = std::make_unique<ListPopupMenu>(form.programPage());
+
+    QTabWidget* tabs = form.programPage()->PageControl2;
+    tabs->addTab(this, "RUN");
+    tabs->setCurrentWidget(this);
+
+    connect(ButtonRUN, &QPushButton::clicked, this, &RunTab::ButtonRUNClick);
+    connect(RxSlider1, &QSlider::valueChanged, this, &RunTab::RxSlider1Change);
+    connect(CheckBox2, &QCheckBox::clicked, this, &RunTab::CheckBox2Click);
+}
+
+RunTab::~RunTab() { FormDestroy(); }
+
+void RunTab::CreateRunner() {
+    if (Runner1) return;
+    handOver = std::make_unique<GuiStepHandOver>();
+    Runner1 = std::make_unique<Runner>(*memoLines, form.programPage()->lines(), *buttonCaption, *popupMenu,
+                                       form.interpreter(), *handOver);
+    Runner1->RxSlider1Change(RxSlider1->value());
+}
+
+void RunTab::FormDestroy() {
+    if (!Runner1) return;
+    Runner1->Suspend();
+    Runner1->Shutdown();
+}
+
+void RunTab::ButtonRUNClick() {
+    if (Runner1) Runner1->ButtonRUNClick();
+}
+
+void RunTab::RxSlider1Change(int value) {
+    if (Runner1) Runner1->RxSlider1Change(value);
+}
+
+void RunTab::CheckBox2Click() {
+    if (Runner1) Runner1->CheckBox2Click(CheckBox2->isChecked());
+}
+
+} // namespace kelvara::gui

@@ -1,0 +1,59 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+
+#include "app/memo_lines.h"
+#include "program/runner.h"
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+
+namespace kelvara::gui {
+
+class GuiStepHandOver;
+class TForm1;
+
+// The "RUN" tab of the command tabs (TabSheet19): the controls of a program run and
+// the output window. Appended as the last tab of PageControl2 and shown first.
+class RunTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit RunTab(TForm1& form);
+    ~RunTab() override;
+
+    // FormCreate: the runner, created suspended.
+    void CreateRunner();
+    // FormDestroy: suspends the runner and ends its thread before the controls go.
+    void FormDestroy();
+
+    Runner* runner() const { return Runner1.get(); }
+
+    QWidget* Panel1 = nullptr;
+    QLabel* Label1 = nullptr; // "Programm"
+    QPushButton* ButtonRUN = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QLabel* Label2 = nullptr; // "Turbo"
+    QSlider* RxSlider1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+public slots:
+    void ButtonRUNClick();
+    void RxSlider1Change(int value);
+    void CheckBox2Click();
+
+private:
+    class ButtonCaption;
+    class ListPopupMenu;
+
+    TForm1& form;
+    std::unique_ptr<MemoLines> memoLines;
+    std::unique_ptr<ButtonCaption> buttonCaption;
+    std::unique_ptr<ListPopupMenu> popupMenu;
+    std::unique_ptr<GuiStepHandOver> handOver;
+    std::unique_ptr<Runner> Runner1;
+};
+
+} // namespace kelvara::gui

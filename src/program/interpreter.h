@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kelvara {
+
+class Clock;
+class Device;
+class KeyState;
+class LineList;
+class OutputLines;
+
+// The decimal separator of the user's locale as the C library sees it after
+// setlocale(LC_ALL, ""); '.' when the locale's separator is not one byte.
+char SystemDecimalSeparator();
+
+// Runs a program of the "Programm" page one line per step. Holds the whole run state;
+// one object per host, living as long as it. Used from one thread only.
+class Interpreter {
+public:
+    static constexpr int kStackSize = 101;
+
+    // decimalSeparator is the one "Schreibe" uses for the clock's seconds.
+    Interpreter(Device& device, Clock& clock, KeyState& keys, char decimalSeparator = '.');
+
+    // Runs one step; false when the program has ended.
+    bool ExecuteStep(OutputLines& output, LineList& list);
+    void ResetRun(int line);
+
+    int ApplyBitPattern(int base, const std::string& text) const;
+    int EvalValue(const std::string& text);
+    bool EvalCondition(const std::string& text);
+    bool KeyPressed();
+    // A value 0..n-1 from the generator whose sequence is the same after every launch.
+    int RandomValue(int n);
+
+    // --- run state ---
+    int32_t CurrentLine = 0;
+    int32_t MarkedLine = 0;
+    bool MarkLines = true;
+    int32_t Zahl = 0;
+    int32_t WaitMs = 0;
+    double ClockStartMs = 0;
+    bool ClockRunning = false;
+    double StoppedSeconds = 0;
+    int32_t LoopTop = 0;
+    std::array<int32_t, kStackSize> LoopReturnLine{};
+    std::array<int32_t, kStackSize> LoopPassCounter{};
+    int32_t IfDepth = 0;
+    // Entries 1..101 are used; entry 0 stands for "no open block".
+    std::array<bool, kStackSize + 1> IfResult{};
+    std::array<int32_t, kStackSize + 1> IfTabCount{};
+    uint32_t RandomSeed = 0;
+
+private:
+    struct Step;
+    void RunOutput(Step& step);
+    void RunOutputByte(Step& step);
+    void RunArithmetic(Step& step, int analogChannel);
+    void RunControlPort(Step& step);
+    void RunWait(Step& step);
+    void RunWrite(Step& step);
+    void RunLoopStart(Step& step);
+    void RunLoopEnd(Step& step);
+    void RunIf(Step& step);
+    void RunElse(Step& step);
+    // First line after CurrentLine whose tab count is tabs and which holds one of the
+    // words; -1 when the program has none.
+    int FindBlockLine(const LineList& list, int tabs, const char* word, const char* other) const;
+    double ClockSeconds();
+    int Operand(const std::string& value, int base);
+    static bool Compare(char sign, double a, double b);
+
+    Device& device;
+    Clock& clock;
+    KeyState& keys;
+    char decimalSeparator;
+};
+
+} // namespace kelvara

@@ -1,0 +1,167 @@
+#include "program/syntax.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace kelvara {
+
+std::string UpperCase(const std::string& line) {
+    std::string out = line;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string StripIndentation(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size() && static_cast<unsigned char>(line[i]) <= 32) ++i;
+    return i == 0 ? line : line.substr(i - 1);
+}
+
+int TabCount(const std::string& line) {
+    int n = 0;
+    for (char c : line)
+        if (c == '\t') ++n;
+    return n;
+}
+
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+size_t Pos(const std::string& text, const char* word) {
+    const size_t at = text.find(word);
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+std::string Field(const std::string& text, size_t from, size_t count) {
+    if (from < 1) from = 1;
+    if (from > text.size()) return {};
+    return text.substr(from - 1, count);
+}
+
+std::optional<char> CharAt(const std::string& text, size_t position) {
+    if (position < 1 || position > text.size()) return std::nullopt;
+    return text[position - 1];
+}
+
+std::vector<Keyword> KeywordsOf(const std::string& s) {
+    static const struct {
+        Keyword keyword;
+        const char* text;
+    } kTable[] = {
+        {Keyword::Ausgang, "AUSGANG"},
+        {Keyword::Ausgaenge, "AUSG\xE4NGE"},
+        {Keyword::AAusgang, "A-AUSGANG"},
+        {Keyword::BAusgang, "B-AUSGANG"},
+        {Keyword::Steuerport, "STEUERPORT"},
+        {Keyword::Zahl, "ZAHL"},
+        {Keyword::Warte, "WARTE"},
+        {Keyword::UhrStart, "UHR START"},
+        {Keyword::UhrStop, "UHR STOP"},
+        {Keyword::NeuesBlatt, "NEUES BLATT"},
+        {Keyword::SignalTon, "SIGNALTON"},
+        {Keyword::Schreibe, "SCHREIBE"},
+        {Keyword::Wiederhole, "WIEDERHOLE"},
+        {Keyword::Bis, "BIS"},
+        {Keyword::Dann, "DANN"},
+        {Keyword::Sonst, "SONST"},
+        {Keyword::EndeWenn, "ENDEWENN"},
+        {Keyword::Ende, "ENDE."},
+    };
+    std::vector<Keyword> found;
+    for (const auto& k : kTable) {
+        if (!Contains(s, k.text)) continue;
+        if (k.keyword == Keyword::Ausgang && (Contains(s, "A-AUSGANG") || Contains(s, "B-AUSGANG"))) continue;
+        found.push_back(k.keyword);
+    }
+    return found;
+}
+
+ConditionKind ConditionKindOf(const std::string& w) {
+    static const struct {
+        ConditionKind kind;
+        const char* text;
+    } kTable[] = {
+        {ConditionKind::Tastendruck, "TASTENDRUCK"}, {ConditionKind::Zahl, "ZAHL"},
+        {ConditionKind::AEingang, "A-EINGANG"},      {ConditionKind::BEingang, "B-EINGANG"},
+        {ConditionKind::CEingang, "C-EINGANG"},      {ConditionKind::DEingang, "D-EINGANG"},
+        {ConditionKind::Eingaenge, "EING\xE4NGE"},   {ConditionKind::Eingang, "EINGANG"},
+        {ConditionKind::Starttaster, "STARTTASTER"}, {ConditionKind::Steuerport, "STEUERPORT"},
+        {ConditionKind::Zeit, "ZEIT"},               {ConditionKind::Durchlaeufe, "DURCHL\xE4UFE"},
+    };
+    for (const auto& k : kTable)
+        if (Contains(w, k.text)) return k.kind;
+    return ConditionKind::None;
+}
+
+ConditionWords SplitCondition(const std::string& condition) {
+    ConditionWords out;
+    size_t i = 0;
+    for (auto& word : out.word) {
+        while (i < condition.size() && condition[i] == ' ') ++i;
+        const size_t start = i;
+        while (i < condition.size() && condition[i] != ' ') ++i;
+        word = condition.substr(start, i - start);
+    }
+    return out;
+}
+
+bool IsBitPattern(const std::string& text) {
+    for (char c : text)
+        if (c != 'O' && c != 'I' && c != 'T' && c != 'X') return false;
+    return true;
+}
+
+std::optional<int32_t> ParseDecimalInteger(const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    if (first == last) return std::nullopt;
+    int64_t value = 0;
+    for (const char* p = first; p != last; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        value = value * 10 + (*p - '0');
+        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::optional<double> ParseDecimalNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Check the shape first: from_chars would accept "inf", "nan" and hex forms.
+    size_t j = i, digits = 0;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j, ++digits;
+    if (j < text.size() && text[j] == '.') {
+        ++j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (j < text.size() && (text[j] == 'E' || text[j] == 'e')) {
+        size_t k = j + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        size_t expDigits = 0;
+        while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k, ++expDigits;
+        if (expDigits == 0) return std::nullopt;
+        j = k;
+    }
+    if (j != text.size()) return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(text.data() + i, text.data() + j, value);
+    if (result.ec != std::errc() || result.ptr != text.data() + j) return std::nullopt;
+    return negative ? -value : value;
+}
+
+} // namespace kelvara

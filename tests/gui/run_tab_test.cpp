@@ -1,0 +1,216 @@
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/program_page.h"
+#include "app/qt_key_state.h"
+#include "app/run_tab.h"
+#include "hardware/platform/clock.h"
+
+using namespace kelvara;
+using namespace kelvara::gui;
+
+namespace {
+
+// The window with a program of the given body lines between "PROGRAMM" and "ENDE.".
+std::unique_ptr<TForm1> Window(FakeClock& clock, const QStringList& body = {}) {
+    auto form = std::make_unique<TForm1>(clock, QStringList{});
+    form->show();
+    QListWidget* list = form->programPage()->ListBox1;
+    for (int i = 0; i < body.size(); ++i) list->insertItem(1 + i, " " + body[i]);
+    return form;
+}
+
+bool RightClickOpensTheMenu(TForm1& form) {
+    ProgramPage* page = form.programPage();
+    emit page->ListBox1->customContextMenuRequested(QPoint(5, 5));
+    const bool opened = page->PopupMenu1->isVisible();
+    page->PopupMenu1->hide();
+    return opened;
+}
+
+const QStringList kEndless{"Wiederhole", "\tZahl + 1", "Bis Zahl > 255"};
+
+} // namespace
+
+class RunTabTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theRunTabIsTheLastCommandTabAndShownWithItsControls() {
+        FakeClock clock;
+        auto form = Window(clock);
+        QTabWidget* tabs = form->programPage()->PageControl2;
+        RunTab* run = form->runTab();
+        QCOMPARE(tabs->tabText(tabs->count() - 1), QString("RUN"));
+        QCOMPARE(tabs->currentWidget(), run);
+        QCOMPARE(run->objectName(), QString("TabSheet19"));
+        QCOMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QVERIFY(run->ButtonRUN->isDefault());
+        QVERIFY(run->CheckBox2->isChecked());
+        QCOMPARE(run->CheckBox2->text(), QString("&Markiert"));
+        QCOMPARE(run->RxSlider1->orientation(), Qt::Vertical);
+        QCOMPARE(run->RxSlider1->minimum(), 0);
+        QCOMPARE(run->RxSlider1->maximum(), 5);
+        QCOMPARE(run->RxSlider1->value(), 0);
+        QCOMPARE(run->Panel1->width(), 120);
+        QCOMPARE(run->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(run->runner()->Suspended());
+        QCOMPARE(run->runner()->StepDelayMs.load(), 500);
+    }
+
+    void startOnANewProgramRunsTwoStepsAndEnds() {
+        FakeClock clock;
+        auto form = Window(clock);
+        RunTab* run = form->runTab();
+        run->RxSlider1->setValue(5);
+        run->ButtonRUN->click();
+        QCOMPARE(run->ButtonRUN->text(), QString("&Stop"));
+        QVERIFY(!form->programPage()->PopupMenuAutoPopup());
+        QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QCOMPARE(run->runner()->StepsRun(), 2u);
+        QVERIFY(RightClickOpensTheMenu(*form));
+        QVERIFY(run->runner()->Suspended());
+        QVERIFY(form->programPage()->ListBox1->item(1)->isSelected());
+    }
+
+    void writesIntoTheOutputWindow() {
+        FakeClock clock;
+        auto form = Window(clock, {"Zahl = 7", "Schreibe Zahl Äpfel", "Neues Blatt", "Schreibe Zahl Birnen"});
+        RunTab* run = form->runTab();
+        run->RxSlider1->setValue(5);
+        run->Memo1->setPlainText("alt");
+        run->ButtonRUN->click();
+        QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QCOMPARE(run->Memo1->toPlainText(), QString("7 BIRNEN"));
+    }
+
+    void stopEndsTheStepsAndStartRunsFromTheBeginning() {
+        FakeClock clock;
+        auto form = Window(clock, kEndless);
+        RunTab* run = form->runTab();
+        Runner* runner = run->runner();
+        run->RxSlider1->setValue(5);
+        run->ButtonRUN->click();
+        QTRY_VERIFY(runner->StepsRun() > 20);
+        QVERIFY(!RightClickOpensTheMenu(*form));
+        run->ButtonRUN->click();
+        QCOMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QVERIFY(RightClickOpensTheMenu(*form));
+        const uint64_t stopped = runner->StepsRun();
+        QTest::qWait(100);
+        QCOMPARE(runner->StepsRun(), stopped); // also the step that was on its way
+        run->RxSlider1->setValue(0); // slow, to see the restart
+        run->ButtonRUN->click();
+        QTRY_VERIFY(runner->StepsRun() > stopped);
+        QVERIFY(form->interpreter().Zahl <= 1); // begun again from line 0
+        run->ButtonRUN->click();
+        QVERIFY(runner->Suspended());
+    }
+
+    void theSliderSetsThePaceDuringARun() {
+        FakeClock clock;
+        auto form = Window(clock, kEndless);
+        RunTab* run = form->runTab();
+        Runner* runner = run->runner();
+        const int expect[] = {500, 100, 50, 20, 10, 0};
+        for (int v = 5; v >= 0; --v) {
+            run->RxSlider1->setValue(v);
+            QCOMPARE(runner->StepDelayMs.load(), expect[v]);
+        }
+        run->RxSlider1->setValue(5);
+        run->ButtonRUN->click();
+        QTRY_VERIFY(runner->StepsRun() > 50);
+        run->RxSlider1->setValue(0);
+        QTest::qWait(20); // the pause after the step under way may still be the short one
+        const uint64_t before = runner->StepsRun();
+        QTest::qWait(600);
+        // Steps at least 500 ms apart: no more than two fit in 600 ms.
+        QVERIFY(runner->StepsRun() - before <= 2);
+        run->ButtonRUN->click();
+    }
+
+    void uncheckingMarkiertKeepsTheLastMarkedLineSelected() {
+        FakeClock clock;
+        // A straight program, so that no line runs twice and is deselected again.
+        QStringList straight;
+        for (int i = 0; i < 400; ++i) straight << "Zahl + 1";
+        auto form = Window(clock, straight);
+        RunTab* run = form->runTab();
+        QListWidget* list = form->programPage()->ListBox1;
+        run->RxSlider1->setValue(3);
+        run->ButtonRUN->click();
+        QTRY_VERIFY(run->runner()->StepsRun() > 3);
+        run->CheckBox2->click();
+        QVERIFY(!form->interpreter().MarkLines);
+        const int marked = form->interpreter().MarkedLine;
+        const uint64_t steps = run->runner()->StepsRun();
+        QTRY_VERIFY(run->runner()->StepsRun() > steps + 3);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QVERIFY(list->item(marked)->isSelected());
+
+        run->CheckBox2->click();
+        QVERIFY(form->interpreter().MarkLines);
+        const uint64_t again = run->runner()->StepsRun();
+        QTRY_VERIFY(run->runner()->StepsRun() > again + 3);
+        run->ButtonRUN->click();
+        QVERIFY(list->item(marked)->isSelected());
+        QVERIFY(list->item(form->interpreter().MarkedLine)->isSelected());
+    }
+
+    void aKeyPressEndsALoopOnTastendruck() {
+        FakeClock clock;
+        auto form = Window(clock, {"Wiederhole", "Bis Tastendruck", "Schreibe Taste"});
+        RunTab* run = form->runTab();
+        run->RxSlider1->setValue(4);
+        run->ButtonRUN->click();
+        QTRY_VERIFY(run->runner()->StepsRun() > 10);
+        QCOMPARE(run->ButtonRUN->text(), QString("&Stop"));
+        QTest::keyClick(run->Memo1, Qt::Key_K);
+        QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QVERIFY(run->Memo1->toPlainText().endsWith("TASTE"));
+    }
+
+    void keysAreRecordedUnderTheirWindowsCodes() {
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            std::vector<int> expect;
+        } cases[] = {
+            {Qt::Key_A, Qt::NoModifier, {'A'}},
+            {Qt::Key_7, Qt::NoModifier, {'7'}},
+            {Qt::Key_7, Qt::KeypadModifier, {0x67}},
+            {Qt::Key_Space, Qt::NoModifier, {0x20}},
+            {Qt::Key_Return, Qt::NoModifier, {0x0D}},
+            {Qt::Key_F5, Qt::NoModifier, {0x74}},
+            {Qt::Key_Shift, Qt::ShiftModifier, {0x10, 0xA0}},
+            {Qt::Key_Control, Qt::ControlModifier, {0x11, 0xA2}},
+            {Qt::Key_Left, Qt::NoModifier, {0x25}},
+        };
+        for (const auto& c : cases) {
+            const QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers);
+            QCOMPARE(QtKeyState::VirtualKeysOf(e), c.expect);
+        }
+    }
+
+    void closingTheWindowDuringARunEndsTheRunnerCleanly() {
+        FakeClock clock;
+        auto form = Window(clock, kEndless);
+        RunTab* run = form->runTab();
+        run->RxSlider1->setValue(5);
+        run->ButtonRUN->click();
+        QTRY_VERIFY(run->runner()->StepsRun() > 20);
+        form.reset();
+        QTest::qWait(50); // a step still queued for the gone window must not run
+    }
+};
+
+QTEST_MAIN(RunTabTest)
+#include "run_tab_test.moc"
