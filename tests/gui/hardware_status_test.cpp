@@ -110,10 +110,10 @@ private slots:
         for (const char* meter : {"Anal1", "Anal2"}) QCOMPARE(MeterScale(form, meter), QString("0;0,5;1;1,5;2;2,5"));
         QCOMPARE(form.findChild<AnalogMeter*>("Anal1")->Anal().Max(), 255);
         QCOMPARE(form.findChild<DiagramWidget*>("YTDiagram")->diagram().Ymax(), 2.5);
-        if (auto* xy = form.findChild<DiagramWidget*>("xydiagram")) {
-            QCOMPARE(xy->diagram().Ymax(), 2.5);
-            QCOMPARE(xy->diagram().Xmax(), 2.5);
-        }
+        auto* xy = form.findChild<DiagramWidget*>("xydiagram");
+        QVERIFY(xy);
+        QCOMPARE(xy->diagram().Ymax(), 2.5);
+        QCOMPARE(xy->diagram().Xmax(), 2.5);
         QCOMPARE(form.voltageScale().CountsPerVolt, 102.0);
 
         box.reset(); // unplugged
