@@ -5,7 +5,8 @@
 // whenever its 8190 points are full. Every recorder the window has takes part (the label
 // names them); each timer fires at its interval on the fake clock, and the window's
 // events are processed once per simulated second, so the charts are painted as on
-// screen. The counters give the process's VmRSS at start, after the first simulated
+// screen. The search of the first showing finds no serial port (`KELVARA_COM1` ...
+// `KELVARA_COM4` lead nowhere). The counters give the process's VmRSS at start, after the first simulated
 // minute and at the end; the time is the wall time the hour took.
 // Goal: resident memory flat over long runs (the sample buffers are fixed).
 #include <benchmark/benchmark.h>
@@ -67,10 +68,14 @@ struct DrivenRecorder {
 
 void BM_HourOfRecording(benchmark::State& state) {
     for (auto _ : state) {
-        FakeClock clock(0);
+        // The first showing searches for a box; its waits end on a clock that moves with
+        // every reading.
+        FakeClock clock(0, 1);
         TForm1 form(clock, {});
         form.show();
         QApplication::processEvents();
+        clock.SetStepPerRead(0);
+        clock.Set(0);
         const double rssStart = ResidentMb();
         // Choosing a recorder's tab stops the input/output poll, which would turn the
         // recorders' switches off.
@@ -139,6 +144,9 @@ BENCHMARK(BM_HourOfRecording)->UseManualTime()->Unit(benchmark::kSecond)->Iterat
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Recording on the simulation: the search at the first showing finds no port to probe.
+    for (int n = 1; n <= 4; ++n)
+        setenv(("KELVARA_COM" + std::to_string(n)).c_str(), "/nonexistent/kelvara-com", 1);
     QApplication app(argc, argv);
     SetApplicationFont();
     benchmark::Initialize(&argc, argv);

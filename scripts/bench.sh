@@ -12,7 +12,8 @@
 #   scripts/bench.sh                 everything
 #   scripts/bench.sh NAME...         only these programs (the rest of the file is dropped)
 # KELVARA_BUILD_DIR picks the build folder, KELVARA_JOBS the number of compile jobs,
-# KELVARA_BENCH_OUT the file written (default docs/benchmarks.md).
+# KELVARA_BENCH_OUT the file written (default docs/benchmarks.md), KELVARA_BENCH_TIMEOUT
+# the seconds one program may take (default 900).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KELVARA_BUILD_DIR:-$root/build}
@@ -123,8 +124,9 @@ for name in "${programs[@]}"; do
   started=$(date -u '+%Y-%m-%d %H:%M UTC')
   load=$(cut -d' ' -f1 /proc/loadavg)
   status=0
-  "${xvfb[@]}" "$exe" --benchmark_out="$work/$name.json" --benchmark_out_format=json \
-    >"$work/$name.log" 2>&1 || status=$?
+  # A program that hangs is reported as failed rather than stopping the report.
+  timeout "${KELVARA_BENCH_TIMEOUT:-900}" "${xvfb[@]}" "$exe" --benchmark_out="$work/$name.json" \
+    --benchmark_out_format=json >"$work/$name.log" 2>&1 || status=$?
   tail -n +1 "$work/$name.log" | grep -v '^\*\*\*WARNING' | tail -n 20
 
   {
