@@ -17,7 +17,7 @@ namespace {
 // laying a text out shapes it anew each time.
 struct PreparedText {
     QStaticText glyphs;
-    int width;
+    int width, height, ascent;
 };
 
 const PreparedText& Prepared(const QFont& font, const QString& text) {
@@ -28,7 +28,8 @@ const PreparedText& Prepared(const QFont& font, const QString& text) {
     QStaticText glyphs(text);
     glyphs.setTextFormat(Qt::PlainText);
     glyphs.prepare(QTransform(), font);
-    return *texts.insert(text, {glyphs, QFontMetrics(font).horizontalAdvance(text)});
+    const QFontMetrics fm(font);
+    return *texts.insert(text, {glyphs, fm.horizontalAdvance(text), fm.height(), fm.ascent()});
 }
 
 } // namespace
@@ -99,14 +100,14 @@ void QtSurface::Line(int x1, int y1, int x2, int y2) {
 }
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {
-    const QFontMetrics fm(font);
-    const int w = Prepared(font, text).width;
-    const int h = fm.height();
+    const PreparedText& prepared = Prepared(font, text);
+    const int w = prepared.width;
+    const int h = prepared.height;
     int left = x;
     if (halign == HAlign::Center) left = x - w / 2;
     else if (halign == HAlign::Right) left = x - w;
     int top = y;
-    if (valign == VAlign::Baseline) top = y - fm.ascent();
+    if (valign == VAlign::Baseline) top = y - prepared.ascent;
     else if (valign == VAlign::Bottom) top = y - h;
     return QRect(left, top, w, h);
 }
