@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kMaxSteps = 3000;
+constexpr int kMaxSteps = 1000;
 
 std::vector<std::string> SplitLines(const std::string& text, bool withBlank) {
     std::vector<std::string> lines;
