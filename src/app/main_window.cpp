@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/about_page.h"
+#include "app/bit_page.h"
 #include "app/io_page.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
@@ -22,6 +23,7 @@
 #include "app/qt_user_prompt.h"
 #include "app/run_tab.h"
 #include "app/text.h"
+#include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/qt_surface.h"
@@ -68,15 +70,14 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     yt->setObjectName("TabSheet3");
     PageControl1->addTab(yt, "TY-Schreiber");
 
-    const char* placeholders[][2] = {
-        {"TabSheet4", "XY-Schreiber"},
-        {"TabSheet5", "Bit-Schreiber"},
-    };
-    for (const auto& p : placeholders) {
-        auto* page = new QWidget;
-        page->setObjectName(p[0]);
-        PageControl1->addTab(page, p[1]);
-    }
+    xy = new XyPage(*this);
+    xy->setObjectName("TabSheet4");
+    PageControl1->addTab(xy, "XY-Schreiber");
+
+    bit = new BitPage(*this);
+    bit->setObjectName("TabSheet5");
+    PageControl1->addTab(bit, "Bit-Schreiber");
+
     program = new ProgramPage(*this);
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");

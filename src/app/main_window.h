@@ -19,6 +19,8 @@ class AboutPage;
 class IoPage;
 class ProgramPage;
 class YtPage;
+class XyPage;
+class BitPage;
 class QtKeyState;
 class RunTab;
 
@@ -49,6 +51,8 @@ public:
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
     YtPage* ytPage() const { return yt; }
+    XyPage* xyPage() const { return xy; }
+    BitPage* bitPage() const { return bit; }
     RunTab* runTab() const { return run; }
     Interpreter& interpreter() { return *interp; }
 
@@ -83,6 +87,8 @@ private:
     IoPage* io = nullptr;
     ProgramPage* program = nullptr;
     YtPage* yt = nullptr;
+    XyPage* xy = nullptr;
+    BitPage* bit = nullptr;
     std::unique_ptr<QtKeyState> keys;
     std::unique_ptr<Interpreter> interp;
     RunTab* run = nullptr;

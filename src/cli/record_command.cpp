@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/record_commands.h"
 #include "hardware/detect.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
@@ -206,6 +207,8 @@ struct Recorder {
 
 constexpr Recorder kRecorders[] = {
     {"yt", RecordYt},
+    {"xy", RecordXyCommand},
+    {"bit", RecordBitCommand},
 };
 
 void Usage(std::FILE* out) {
@@ -214,6 +217,8 @@ void Usage(std::FILE* out) {
         "\n"
         "Schreiber:\n"
         "  yt   die Analogeingänge gegen die Zeit (TY-Schreiber)\n"
+        "  xy   Eingang B gegen Eingang A (XY-Schreiber)\n"
+        "  bit  die acht digitalen Eingänge gegen die Zeit (Bit-Schreiber)\n"
         "\n"
         "kelvara-cli record SCHREIBER --help zeigt die Optionen.\n",
         out);

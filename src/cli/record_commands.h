@@ -1,0 +1,9 @@
+#pragma once
+
+// The recorders of "kelvara-cli record", one function each; arguments after the recorder's name.
+namespace kelvara::cli {
+
+int RecordXyCommand(int argc, char** argv);  // record xy [--speed S] [--points N] [--simulation]
+int RecordBitCommand(int argc, char** argv); // record bit [--time-base E] [--sweeps K] [--simulation]
+
+} // namespace kelvara::cli

@@ -1,0 +1,43 @@
+#include "cli/record_options.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "hardware/detect.h"
+#include "hardware/device.h"
+#include "recorders/voltage_scale.h"
+
+namespace kelvara::cli {
+
+bool ParseInt(const std::string& text, int min, int max, int& out) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || p != end || text.empty() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+void FindBox(Device& device, VoltageScale& scale, bool simulation) {
+    if (simulation) {
+        std::fputs("Hardware: Keine, Simulation\n", stderr);
+        return;
+    }
+    const THardwareKind kind = DetectHardware(device);
+    if (kind == hkZelle) scale.CountsPerVolt = 102.0;
+    if (kind == hkNone) std::fputs("Hardware: Keine, Simulation\n", stderr);
+    else std::fprintf(stderr, "Hardware: Art %d\n", static_cast<int>(kind));
+}
+
+void NoHardClick(Device& device) {
+    device.CloseHardware();
+    std::fputs("Hardware: Keine, Simulation\n", stderr);
+}
+
+void WriteLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace kelvara::cli

@@ -1,0 +1,154 @@
+#include "recorders/xy_recorder.h"
+
+#include <algorithm>
+
+#include "hardware/device.h"
+#include "paint/surface.h"
+#include "recorders/diagram.h"
+#include "recorders/recorder_switch.h"
+#include "recorders/recorder_timer.h"
+#include "recorders/text_copy.h"
+#include "recorders/voltage_scale.h"
+
+namespace kelvara {
+
+namespace {
+
+// The USB box reads up to 259; a point keeps the top of the byte range rather than the
+// low bits, so that 5.08 V never comes back as 0.06 V.
+uint8_t Kept(int reading) { return static_cast<uint8_t>(std::clamp(reading, 0, 255)); }
+
+} // namespace
+
+XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw)
+    : XyPoints(XyBufferPoints), scale(s), diagram(d), timer(t), xyswitch(sw),
+      colors(d, t,
+             {{"Hintergrund", ColorSelector::Target::Background},
+              {"Punkt", ColorSelector::Target::Point},
+              {"Stift", ColorSelector::Target::Pen, &XyPenColor},
+              {"Gitter", ColorSelector::Target::Grid},
+              {"Schrift", ColorSelector::Target::Text}}) {
+    ReadAnalogInput = [&dev](int channel) { return dev.ReadAnalogInput(channel); };
+    diagram.OnPainted = [this](TDiagram&) { xydiagramPainted(); };
+    timer.SetInterval(DefaultInterval);
+    timer.Enable();
+}
+
+void XyRecorder::ApplyLayout(TDiagram& d) {
+    d.SetColor(clNavy);
+    d.SetColorText(clSilver);
+    d.SetColorGrid(clSilver);
+    d.SetColorPoint(clYellow);
+    d.SetColorLine(clLime);
+    d.SetCaptionX("U1 in Volt");
+    d.SetCaptionY("U2 in Volt");
+    d.SetCaption("Titel");
+    d.SetXmax(5);
+    d.SetYmax(5);
+    d.SetYdiv(0);
+    d.SetSample(false);
+}
+
+void XyRecorder::SetPenMode(bool exclusiveOr) {
+    if (Surface* canvas = diagram.GetCanvas()) canvas->SetPenMode(exclusiveOr ? PenMode::Xor : PenMode::Copy);
+}
+
+void XyRecorder::SetGauge(int max, int progress) {
+    GaugeMaxValue = max;
+    GaugeProgress = progress;
+    if (OnGauge) OnGauge();
+}
+
+void XyRecorder::xytimerTimer() {
+    const int a = ReadAnalogInput(1);
+    if (a < 0) {
+        if (NoHardClick) NoHardClick();
+        return;
+    }
+    const int b = ReadAnalogInput(2);
+    if (b < 0) {
+        if (NoHardClick) NoHardClick();
+        return;
+    }
+    const double cpv = scale.CountsPerVolt;
+    const double ua = a / cpv;
+    const double ub = b / cpv;
+    StatusText[0] = FormatF(ua);
+    StatusText[1] = FormatF(ub);
+    if (OnStatusText) OnStatusText();
+
+    SetPenMode(true);
+    // Drawing the marker again in exclusive-or restores what was under it.
+    if (XyLastA >= 0) diagram.DrawPoint(XyLastA, XyLastB);
+
+    if ((ua != XyLastA || ub != XyLastB) && xyswitch.StateOn()) {
+        const int n = XyCount;
+        XyPoints[static_cast<size_t>(n)] = {Kept(a), Kept(b), 0, 0};
+        if (n > 0) {
+            const XyPoint& p = XyPoints[static_cast<size_t>(n - 1)];
+            diagram.SetColorLine(XyPenColor);
+            SetPenMode(false);
+            diagram.DrawLine(p.A / cpv, p.B / cpv, ua, ub);
+            SetPenMode(true);
+        }
+        if (n < XyCountLimit - 1) {
+            SetGauge(GaugeMaxValue, n);
+            XyCount = n + 1;
+            if (OnPointKept) OnPointKept(n);
+        } else {
+            // The buffer has room to spare: the point is stored and drawn, but not counted.
+            xyswitch.SetStateOn(false);
+        }
+    }
+
+    diagram.DrawPoint(ua, ub);
+    SetPenMode(false);
+    XyLastA = ua;
+    XyLastB = ub;
+}
+
+void XyRecorder::xytimeChange(int entry) {
+    xytime = entry;
+    const bool known = entry >= 0 && entry < static_cast<int>(std::size(IntervalOf));
+    timer.SetInterval(known ? IntervalOf[entry] : DefaultInterval);
+}
+
+void XyRecorder::xyswitchOn() {
+    XyCount = 0;
+    diagram.Invalidate();
+    SetGauge(GaugeMax, 0);
+}
+
+void XyRecorder::xydiagramPainted() {
+    const double cpv = scale.CountsPerVolt;
+    for (int i = 1; i < XyCount; ++i) {
+        const XyPoint& p = XyPoints[static_cast<size_t>(i - 1)];
+        const XyPoint& q = XyPoints[static_cast<size_t>(i)];
+        diagram.SetColorLine(XyPenColor);
+        diagram.DrawLine(p.A / cpv, p.B / cpv, q.A / cpv, q.B / cpv);
+    }
+    // The painting wiped the cursor: the next tick must not erase it again.
+    XyLastA = -1.0;
+}
+
+TColor XyRecorder::xycolorselChange(int entry) {
+    if (entry >= 0 && entry < static_cast<int>(colors.Elements().size())) xycolorsel = entry;
+    return colors.Shown(xycolorsel);
+}
+
+void XyRecorder::colorxyChange(TColor c) { colors.Change(xycolorsel, c); }
+
+std::string XyRecorder::TextLine(int i) const {
+    const XyPoint& p = XyPoints[static_cast<size_t>(i)];
+    const double cpv = scale.CountsPerVolt;
+    return FormatF(p.A / cpv) + "\t" + FormatF(p.B / cpv);
+}
+
+std::vector<std::string> XyRecorder::TextLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(XyCount));
+    for (int i = 0; i < XyCount; ++i) lines.push_back(TextLine(i));
+    return lines;
+}
+
+} // namespace kelvara

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "paint/color.h"
+#include "recorders/color_selector.h"
+
+namespace kelvara {
+
+class Device;
+class RecorderSwitch;
+class RecorderTimer;
+class TDiagram;
+struct VoltageScale;
+
+// One stored point of the X-Y recorder: inputs A and B, then two bytes that stay 0.
+struct XyPoint {
+    uint8_t A = 0, B = 0;
+    uint8_t Unused1 = 0, Unused2 = 0;
+};
+static_assert(sizeof(XyPoint) == 4);
+
+// The X-Y recorder: input B against input A. Its timer runs for the whole life of the
+// window; every tick shows both voltages and moves an exclusive-or cursor, and while the
+// switch is on every changed point is stored and joined to the previous one.
+class XyRecorder {
+public:
+    static constexpr int XyBufferPoints = 16384;
+    static constexpr int XyCountLimit = 8191;
+    static constexpr int GaugeMax = 8192;
+    // Entries of xytime.
+    static constexpr int IntervalOf[] = {10, 100, 1000, 5000, 60000};
+    static constexpr int DefaultInterval = 100;
+
+    // Enables the timer at the default interval: it ticks from creation on.
+    XyRecorder(Device& device, const VoltageScale& scale, TDiagram& diagram, RecorderTimer& timer,
+               RecorderSwitch& xyswitch);
+    XyRecorder(const XyRecorder&) = delete;
+    XyRecorder& operator=(const XyRecorder&) = delete;
+
+    // Gives the chart the settings of the window layout and makes the recorder its painter.
+    static void ApplyLayout(TDiagram& diagram);
+
+    // --- state ---
+    std::vector<XyPoint> XyPoints; // XyBufferPoints slots, zero-filled at creation
+    int XyCount = 0;
+    TColor XyPenColor = clYellow;
+    double XyLastA = -1.0, XyLastB = -1.0;
+
+    // --- what the page's small controls show ---
+    std::string StatusText[2] = {"5,00", "5,00"}; // the panels of StatusBar2
+    int GaugeMaxValue = 100;
+    int GaugeProgress = 0;
+
+    // --- the choices as the controls show them ---
+    int xytime = 1;
+    int xycolorsel = 0;
+
+    // --- calls out ---
+    std::function<int(int channel)> ReadAnalogInput;
+    std::function<void()> NoHardClick;
+    std::function<void()> OnStatusText;
+    std::function<void()> OnGauge;
+    // A point was kept; the command line prints it at once.
+    std::function<void(int index)> OnPointKept;
+
+    // --- handlers ---
+    void xytimerTimer();
+    void xytimeChange(int entry); // -1: no entry chosen
+    void xyswitchOn();
+    void xydiagramPainted();
+    // Returns the colour the picker is to show for the chosen element.
+    TColor xycolorselChange(int entry);
+    void colorxyChange(TColor c);
+
+    // The text copy: one line per stored point; empty when none is stored.
+    std::vector<std::string> TextLines() const;
+    std::string TextLine(int index) const;
+
+    const ColorSelector& Colors() const { return colors; }
+
+private:
+    void SetPenMode(bool exclusiveOr);
+    void SetGauge(int max, int progress);
+
+    const VoltageScale& scale;
+    TDiagram& diagram;
+    RecorderTimer& timer;
+    RecorderSwitch& xyswitch;
+    ColorSelector colors;
+};
+
+} // namespace kelvara
