@@ -22,10 +22,12 @@
 #include "program/key_state.h"
 #include "program/line_list.h"
 #include "program/output_lines.h"
+#include "recorders/bit_recorder.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"
 #include "recorders/voltage_scale.h"
+#include "recorders/xy_recorder.h"
 #include "recorders/yt_recorder.h"
 #include "usb_box_server.h"
 
@@ -212,6 +214,54 @@ TEST_P(SerialFault, UnplugDuringAYtSweepKeepsTheSamplesTaken) {
     }
 }
 
+// An X-Y recording: the points drawn before the plug was pulled stay.
+TEST_P(SerialFault, UnplugDuringAnXyRecordingKeepsThePoints) {
+    SerialRig rig(GetParam());
+    ASSERT_TRUE(rig.box.Started());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(rig.Attach());
+        VoltageScale scale;
+        TDiagram diagram;
+        XyRecorder::ApplyLayout(diagram);
+        FlagTimer timer;
+        PlainSwitch xyswitch;
+        XyRecorder rec(rig.device, scale, diagram, timer, xyswitch);
+        xyswitch.onChange = [&] {
+            if (xyswitch.state) rec.xyswitchOn();
+        };
+        rec.ReadAnalogInput = [&](int ch) { return Bounded([&] { return rig.device.ReadAnalogInput(ch); }); };
+        int noHard = 0;
+        rec.NoHardClick = [&] {
+            ++noHard;
+            rig.NoHardClick();
+        };
+        xyswitch.SetStateOn(true);
+        // Three points where the box stands at three places.
+        for (int p = 0; p < 3; ++p) {
+            ASSERT_TRUE(rig.box.Command("analog 1 " + std::to_string(20 + p)));
+            ASSERT_TRUE(rig.box.Command("analog 2 " + std::to_string(120 - p)));
+            rec.xytimerTimer();
+        }
+        ASSERT_EQ(rec.XyCount, 3);
+
+        Unplugger unplugger(rig.box, UnplugMoment(i));
+        for (int tick = 0; tick < 600 && noHard == 0; ++tick) rec.xytimerTimer();
+        ASSERT_TRUE(unplugger.Join());
+        ASSERT_EQ(noHard, 1);
+        EXPECT_EQ(rec.XyCount, 3); // the box stood still: no more points
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(rec.XyPoints[static_cast<size_t>(p)].A, 20 + p);
+            EXPECT_EQ(rec.XyPoints[static_cast<size_t>(p)].B, 120 - p);
+        }
+        // The recording goes on with simulated inputs behind the kept points.
+        rec.xytimerTimer();
+        EXPECT_EQ(noHard, 1);
+        EXPECT_EQ(rec.XyCount, 4);
+        EXPECT_EQ(rec.XyPoints[2].A, 22);
+        ASSERT_TRUE(rig.box.Command("plug", "ready " + rig.box.Link()));
+    }
+}
+
 // A program run does not fall back: its reads give -1, the run goes on to its end and
 // the program is the same afterwards.
 TEST_P(SerialFault, UnplugDuringAProgramRunReadsMinusOneAndKeepsTheProgram) {
@@ -279,6 +329,51 @@ TEST_P(SerialFault, ABoxAnsweringGarbageNeverDerailsTheProgram) {
     EXPECT_EQ(rig.device.ReadAnalogInput(1), 123);
     EXPECT_EQ(rig.device.HardwareKind, GetParam().hardwareKind);
 }
+
+class InputsFault : public ::testing::TestWithParam<Kind> {};
+
+// A bit sweep: the samples of the input byte taken so far stay.
+TEST_P(InputsFault, UnplugDuringABitSweepKeepsTheSamplesTaken) {
+    SerialRig rig(GetParam());
+    ASSERT_TRUE(rig.box.Started());
+    ASSERT_TRUE(rig.box.Command("inputs 165"));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(rig.Attach());
+        TDiagram diagram;
+        BitRecorder::ApplyLayout(diagram);
+        FlagTimer timer;
+        PlainSwitch ddswitch;
+        BitRecorder rec(rig.device, rig.clock, diagram, timer, ddswitch);
+        ddswitch.onChange = [&] { rec.ddswitchOff(); };
+        rec.ReadDigitalInputs = [&] { return Bounded([&] { return rig.device.ReadDigitalInputs(); }); };
+        int noHard = 0;
+        rec.NoHardClick = [&] {
+            ++noHard;
+            rig.NoHardClick();
+        };
+        rec.timeddChange(4); // 20 s
+        ddswitch.SetStateOn(true);
+        ASSERT_TRUE(timer.enabled);
+
+        Unplugger unplugger(rig.box, 10 + UnplugMoment(i));
+        for (int tick = 0; tick < 2000 && noHard == 0 && timer.enabled; ++tick) rec.ddtimerTimer();
+        ASSERT_TRUE(unplugger.Join());
+        ASSERT_EQ(noHard, 1);
+        const int kept = rec.BitCount;
+        ASSERT_GT(kept, 0);
+        for (int s = 0; s < kept; ++s) EXPECT_EQ(rec.BitSamples[static_cast<size_t>(s)].Inputs, 165);
+        for (int tick = 0; tick < 5; ++tick) rec.ddtimerTimer();
+        EXPECT_EQ(noHard, 1);
+        EXPECT_EQ(rec.BitCount, kept + 5);
+        for (int s = 0; s < kept; ++s) EXPECT_EQ(rec.BitSamples[static_cast<size_t>(s)].Inputs, 165);
+        ASSERT_TRUE(rig.box.Command("plug", "ready " + rig.box.Link()));
+    }
+}
+
+// The Zelle's input read never fails (no answer reads as no input set): it is left out.
+const Kind kInputsFailKinds[] = {kKinds[0], kKinds[1], kKinds[2], kKinds[4], kKinds[5]};
+INSTANTIATE_TEST_SUITE_P(KindsWhoseInputsFail, InputsFault, ::testing::ValuesIn(kInputsFailKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SerialFault, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
