@@ -192,7 +192,9 @@ TEST_P(SerialFault, UnplugDuringAYtSweepKeepsTheSamplesTaken) {
         ytswitch.SetStateOn(true);
         ASSERT_TRUE(timer.enabled);
 
-        Unplugger unplugger(rig.box, 20 + UnplugMoment(i));
+        rec.yttimerTimer();
+        ASSERT_EQ(rec.YtCount, 1);
+        Unplugger unplugger(rig.box, UnplugMoment(i));
         for (int tick = 0; tick < 600 && noHard == 0 && timer.enabled; ++tick) rec.yttimerTimer();
         ASSERT_TRUE(unplugger.Join());
         ASSERT_EQ(noHard, 1);
@@ -277,8 +279,11 @@ TEST_P(SerialFault, UnplugDuringAProgramRunReadsMinusOneAndKeepsTheProgram) {
         VectorOutputLines output;
         Interpreter interpreter(rig.device, rig.clock, keys);
         interpreter.ResetRun(0);
-        Unplugger unplugger(rig.box, 10 + UnplugMoment(i));
         bool ended = false;
+        // The first pass reads the box before the plug may go.
+        while (output.lines.empty() && !ended)
+            ended = Bounded([&] { return interpreter.ExecuteStep(output, list) ? 0 : 1; }) == 1;
+        Unplugger unplugger(rig.box, UnplugMoment(i));
         for (int step = 0; step < 2000 && !ended; ++step)
             ended = Bounded([&] { return interpreter.ExecuteStep(output, list) ? 0 : 1; }) == 1;
         ASSERT_TRUE(unplugger.Join());
@@ -355,7 +360,9 @@ TEST_P(InputsFault, UnplugDuringABitSweepKeepsTheSamplesTaken) {
         ddswitch.SetStateOn(true);
         ASSERT_TRUE(timer.enabled);
 
-        Unplugger unplugger(rig.box, 10 + UnplugMoment(i));
+        rec.ddtimerTimer();
+        ASSERT_EQ(rec.BitCount, 1);
+        Unplugger unplugger(rig.box, UnplugMoment(i));
         for (int tick = 0; tick < 2000 && noHard == 0 && timer.enabled; ++tick) rec.ddtimerTimer();
         ASSERT_TRUE(unplugger.Join());
         ASSERT_EQ(noHard, 1);
