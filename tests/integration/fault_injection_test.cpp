@@ -412,15 +412,18 @@ TEST_P(LateBox, AReplyAfterTheReadGaveUpAnswersNothing) {
 INSTANTIATE_TEST_SUITE_P(OneReplyKinds, LateBox, ::testing::ValuesIn(kSingleReplyKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The RS-Box reads in three exchanges: a box late on each gives no answer, in time.
+// The RS-Box reads in three exchanges: a box late on each gives no answer, in time, and
+// its late bytes answer nothing afterwards. (A reply that lands while the next read of
+// the same sequence waits cannot be told from that read's answer: the box's bytes carry
+// no frame. So the delay here outlasts the whole sequence.)
 TEST(LateRsBox, ReadsNoAnswerWithinThreeTimeOuts) {
     SerialRig rig(kKinds[4]);
     ASSERT_TRUE(rig.box.Started());
     ASSERT_TRUE(rig.Attach());
-    ASSERT_TRUE(rig.box.Command("delay 400"));
+    ASSERT_TRUE(rig.box.Command("delay 1000"));
     EXPECT_EQ(Bounded([&] { return rig.device.ReadAnalogInput(1); }), -1);
     ASSERT_TRUE(rig.box.Command("delay 0"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the three late bytes come
     ASSERT_TRUE(rig.box.Command("analog 1 99"));
     EXPECT_EQ(rig.device.ReadAnalogInput(1), 99);
 }
