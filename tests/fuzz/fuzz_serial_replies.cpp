@@ -1,14 +1,17 @@
 // A serial box that answers arbitrary bytes: the input decides, read by read, which byte
 // comes back and which read stays silent, and which operations the program asks for.
-// Every operation of every serial kind must return a value in its range and never hang.
+// The hardware search and every operation of every serial kind must give a value in its
+// range and never hang.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "hardware/detect.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
 #include "hardware/platform/serial_port.h"
+#include "hardware/platform/usb_driver.h"
 #include "hardware/serial_definition.h"
 
 namespace {
@@ -63,6 +66,12 @@ private:
     InputBytes& in;
 };
 
+// No USB box: the search goes on to the serial ports.
+class NoUsbDriver final : public UsbDriver {
+public:
+    std::unique_ptr<UsbHandle> Open(const std::string&) override { return nullptr; }
+};
+
 constexpr int32_t kSerialKinds[] = {hkCompuLabCom, hkSios, hkZelle, hkRsBox, hkCamface, hkCControl};
 
 void Check(bool ok) {
@@ -77,13 +86,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Device device(clock);
     FuzzedOpener opener(in);
     device.SetSerialPortOpener(&opener);
+    NoUsbDriver noUsb;
+    device.SetUsbDriver(noUsb);
 
-    const int32_t kind = kSerialKinds[in.Next() % 6];
+    const uint8_t first = in.Next();
+    int32_t kind = kSerialKinds[first % 6];
     const int port = 1 + in.Next() % 4;
-    const char* templateText = kind == hkZelle ? kSerialTemplate9600 : kSerialTemplate19200;
-    if (device.OpenSerialPort(SerialDefinitionForPort(templateText, port)) == 1) Check(device.ActiveComPort() == port);
-    // Set as detection does after its probe, whether or not the port was set up.
-    device.HardwareKind = kind;
+    if (first & 0x80) {
+        // The search itself, answered by the same box on every port.
+        const THardwareKind found = DetectHardware(device);
+        Check(found == device.HardwareKind);
+        Check(found == hkNone || IsSerialKind(found));
+        if (found != hkNone) kind = found;
+    }
+    if (device.HardwareKind == hkNone) {
+        const char* templateText = kind == hkZelle ? kSerialTemplate9600 : kSerialTemplate19200;
+        if (device.OpenSerialPort(SerialDefinitionForPort(templateText, port)) == 1)
+            Check(device.ActiveComPort() == port);
+        // Set as detection does after its probe, whether or not the port was set up.
+        device.HardwareKind = kind;
+    }
 
     for (int op = 0; op < 256 && !in.Empty(); ++op) {
         const uint8_t what = in.Next();
