@@ -1,8 +1,12 @@
-// The window's pollers with kelvara-box on COM1 when the plug is pulled while they run:
-// each falls back to the simulation and says so in the status line, and the Y-t samples
-// taken so far stay.
+// The window with kelvara-box on COM1 when the plug is pulled while it polls, records or
+// runs a program: the pollers fall back to the simulation and say so in the status line,
+// the Y-t samples taken so far stay; a program run reads -1 and keeps its lines.
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 #include <atomic>
@@ -13,11 +17,15 @@
 #include "app/app_font.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
+#include "app/program_page.h"
+#include "app/run_tab.h"
+#include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
 #include "hardware/serial_definition.h"
 #include "integration/box_process.h"
+#include "recorders/xy_recorder.h"
 #include "recorders/yt_recorder.h"
 #include "widgets/counter.h"
 #include "widgets/rx_switch.h"
@@ -60,6 +68,9 @@ struct Window {
         ::setenv("KELVARA_COM1", box.Link().c_str(), 1);
         form.show();
         exposed = QTest::qWaitForWindowExposed(&form);
+        // The X-Y page reads the inputs from the start and falls back itself: stopped, so
+        // that the case shows what the poller under test does.
+        form.xyPage()->xytimer->stop();
     }
     // Opens COM1 and takes the kind, as detection does when the box answers.
     bool Attach() {
@@ -141,6 +152,67 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(rec.YtCount > kept, 3000);
             QCOMPARE(int(rec.YtSamples[0].A), 40);
             page->ytswitch->setStateOn(false);
+            QVERIFY(w.box.Command("plug", "ready " + w.box.Link()));
+        }
+    }
+
+    void unpluggedDuringAnXyRecordingKeepsThePoints() {
+        Window w("sios", hkSios, kSerialTemplate19200);
+        QVERIFY(w.box.Started());
+        QVERIFY(w.exposed);
+        QVERIFY(w.box.Command("analog 1 40"));
+        QVERIFY(w.box.Command("analog 2 90"));
+        w.form.PageControl1->setCurrentIndex(3);
+        XyPage* page = w.form.xyPage();
+        page->xytimer->start();
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(w.Attach());
+            page->xyswitch->setStateOn(true);
+            XyRecorder& rec = page->recorder();
+            QTRY_VERIFY_WITH_TIMEOUT(rec.XyCount >= 1, 3000);
+
+            Unplugger unplugger(w.box, 5 + 31 * i);
+            QTRY_COMPARE_WITH_TIMEOUT(w.form.StatusLine(), kSimulation, 3000);
+            QVERIFY(unplugger.Join());
+            QCOMPARE(w.form.device().HardwareKind, int32_t(hkNone));
+            QCOMPARE(int(rec.XyPoints[0].A), 40);
+            QCOMPARE(int(rec.XyPoints[0].B), 90);
+            QVERIFY(page->xytimer->isActive());
+            page->xyswitch->setStateOn(false);
+            QVERIFY(w.box.Command("plug", "ready " + w.box.Link()));
+        }
+    }
+
+    void unpluggedDuringAProgramRun() {
+        Window w("compulab", hkCompuLabCom, kSerialTemplate19200);
+        QVERIFY(w.box.Started());
+        QVERIFY(w.exposed);
+        QVERIFY(w.box.Command("analog 1 77"));
+        QListWidget* list = w.form.programPage()->ListBox1;
+        const QStringList body{" Wiederhole", " \tSchreibe A-Eingang", " Bis Durchl\u00e4ufe = 200"};
+        for (int i = 0; i < body.size(); ++i) list->insertItem(1 + i, body[i]);
+        QStringList program;
+        for (int i = 0; i < list->count(); ++i) program << list->item(i)->text();
+        RunTab* run = w.form.runTab();
+        run->RxSlider1->setValue(5); // Turbo: no pause between the steps
+        w.form.PageControl1->setCurrentIndex(5);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(w.Attach());
+            run->ButtonRUN->click();
+            QTRY_VERIFY_WITH_TIMEOUT(run->Memo1->toPlainText().startsWith("77"), 3000);
+
+            Unplugger unplugger(w.box, 5 + 19 * i);
+            QTRY_COMPARE_WITH_TIMEOUT(run->ButtonRUN->text(), QString("&Start"), 10000);
+            QVERIFY(unplugger.Join());
+            // No fallback while a program runs: it reads "no answer" to its end.
+            QVERIFY2(run->Memo1->toPlainText().trimmed().endsWith("-1"),
+                     qPrintable(run->Memo1->toPlainText().right(40)));
+            QCOMPARE(w.form.StatusLine(), QString("Hardware: am COM1"));
+            QCOMPARE(w.form.device().HardwareKind, int32_t(hkCompuLabCom));
+            QStringList after;
+            for (int l = 0; l < list->count(); ++l) after << list->item(l)->text();
+            QCOMPARE(after, program);
+            w.form.device().CloseHardware();
             QVERIFY(w.box.Command("plug", "ready " + w.box.Link()));
         }
     }
