@@ -428,6 +428,31 @@ TEST(LateRsBox, ReadsNoAnswerWithinThreeTimeOuts) {
     EXPECT_EQ(rig.device.ReadAnalogInput(1), 99);
 }
 
+// The search meets a box on COM1 that goes away while it is being probed: it takes the
+// box or finds nothing, in the probes' own time, and finds the box once it is back. A
+// Camface answers only the last probe, so the plug goes during the earlier ones too.
+TEST(SerialDetectionFault, UnplugDuringTheSearch) {
+    SerialRig rig(kKinds[5]);
+    ASSERT_TRUE(rig.box.Started());
+    for (const char* other : {"KELVARA_COM2", "KELVARA_COM3", "KELVARA_COM4"}) ::setenv(other, "", 1);
+    UsbSocketDriver noUsb{"/nonexistent-kelvara-usb"};
+    rig.device.SetUsbDriver(noUsb);
+    for (int i = 0; i < 3; ++i) {
+        rig.device.CloseHardware();
+        Unplugger unplugger(rig.box, 40 + 300 * i);
+        THardwareKind found = hkNone;
+        // Five probes of at most two reads each: far below this.
+        EXPECT_LT(MillisecondsOf([&] { found = DetectHardware(rig.device); }), 5 * 2 * 210 + 1000);
+        ASSERT_TRUE(unplugger.Join());
+        EXPECT_TRUE(found == hkNone || found == hkCamface) << found;
+        EXPECT_EQ(rig.device.HardwareKind, found);
+        rig.device.CloseHardware();
+        ASSERT_TRUE(rig.box.Command("plug", "ready " + rig.box.Link()));
+        EXPECT_EQ(DetectHardware(rig.device), hkCamface);
+        EXPECT_EQ(rig.device.ActiveComPort(), 1);
+    }
+}
+
 // --- USB ---
 
 class TempFolder {
