@@ -11,6 +11,7 @@
 #include "hardware/detect.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
+#include "hardware/platform/serial_port.h"
 #include "hardware/platform/usb_driver.h"
 
 namespace {
@@ -58,6 +59,12 @@ private:
     InputBytes& in;
 };
 
+// No serial ports: the search ends after USB without touching the machine's own ports.
+class NoSerialPorts final : public SerialPortOpener {
+public:
+    std::unique_ptr<SerialPort> Open(const std::string&) override { return nullptr; }
+};
+
 void Check(bool ok) {
     if (!ok) std::abort();
 }
@@ -70,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Device device(clock);
     FuzzedUsbDriver driver(in);
     device.SetUsbDriver(driver);
+    NoSerialPorts noSerial;
+    device.SetSerialPortOpener(&noSerial);
 
     if (in.Next() & 1) {
         const THardwareKind found = DetectHardware(device);
@@ -78,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         device.HardwareKind = hkCompuLabUsb;
     }
+    int searches = 0; // each search opens up to 255 devices: a few are enough
     for (int op = 0; op < 256 && !in.Empty(); ++op) {
         const uint8_t what = in.Next();
         const int channel = static_cast<int>(in.Next() % 6) - 1;
@@ -106,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 5:
-            if (device.HardwareKind == hkNone) {
+            if (device.HardwareKind == hkNone && searches++ < 2) {
                 const int number = FindUsbDevice(device);
                 Check(number == -1 ? device.HardwareKind == hkNone : device.HardwareKind == hkCompuLabUsb);
                 Check(number >= -1 && number <= 254);

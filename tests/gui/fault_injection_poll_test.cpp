@@ -66,6 +66,7 @@ struct Window {
 
     Window(const char* boxKind, int32_t k, const char* t) : box(boxKind), kind(k), templateText(t) {
         ::setenv("KELVARA_COM1", box.Link().c_str(), 1);
+        for (const char* other : {"KELVARA_COM2", "KELVARA_COM3", "KELVARA_COM4"}) ::setenv(other, "", 1);
         form.show();
         exposed = QTest::qWaitForWindowExposed(&form);
         // The X-Y page reads the inputs from the start and falls back itself: stopped, so

@@ -16,6 +16,7 @@
 #include "hardware/detect.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
+#include "hardware/platform/serial_port.h"
 #include "hardware/platform/usb_socket_driver.h"
 #include "hardware/serial_definition.h"
 #include "program/interpreter.h"
@@ -465,7 +466,14 @@ public:
     std::string path;
 };
 
+// No serial ports: the search ends after USB.
+class NoSerialPorts final : public SerialPortOpener {
+public:
+    std::unique_ptr<SerialPort> Open(const std::string&) override { return nullptr; }
+};
+
 struct UsbRig {
+    NoSerialPorts noSerial;
     TempFolder folder;
     box::UsbBoxServer server{folder.path, 0, [](const std::string&) {}};
     UsbSocketDriver driver{folder.path};
@@ -473,6 +481,7 @@ struct UsbRig {
     Device device{clock};
     UsbRig() {
         device.SetUsbDriver(driver);
+        device.SetSerialPortOpener(&noSerial);
         if (server.Start()) server.RunInBackground();
     }
 };
