@@ -96,7 +96,10 @@ QSize MultiLineTabs::minimumSizeHint() const {
     QSize page(0, 0);
     for (int i = 0; i < tabs->count(); ++i) page = page.expandedTo(tabs->widget(i)->minimumSizeHint());
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
-    return page + QSize(frame, frame + (stripHeight > 0 ? stripHeight : TabHeight() + 2));
+    // Until a layout has given this widget its width, the rows laid out at the default
+    // width of a fresh widget say nothing; counting them would make the window grow.
+    const bool sized = testAttribute(Qt::WA_Resized) && stripHeight > 0;
+    return page + QSize(frame, frame + (sized ? stripHeight : TabHeight() + 2));
 }
 
 QSize MultiLineTabs::sizeHint() const { return minimumSizeHint().expandedTo(QSize(200, 100)); }
