@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "hardware/platform/clock.h"
 #include "widgets/multi_line_tabs.h"
+#include "widgets/rx_switch.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;
@@ -116,6 +117,53 @@ private slots:
         QCOMPARE(form.size(), start);
         auto* list = form.findChild<QListWidget*>("ListBox1");
         QVERIFY(list->viewport()->height() >= 5 * 16);
+    }
+
+    // Alt and a caption's underlined letter reach the one control of the shown page that
+    // carries it; a letter used twice on a page would only move the focus.
+    void eachAcceleratorReachesTheControlOfTheShownPage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("commandTab");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Ein-/Ausgänge, &3") << 1 << -1 << int(Qt::Key_3) << "RxSwitch4";
+        QTest::newRow("Ein-/Ausgänge, &7") << 1 << -1 << int(Qt::Key_7) << "RxSwitch8";
+        QTest::newRow("Ein-/Ausgänge, Hardware &ignorieren") << 1 << -1 << int(Qt::Key_I) << "NoHard";
+        QTest::newRow("Ein-/Ausgänge, Harware &suchen.") << 1 << -1 << int(Qt::Key_S) << "HardFind";
+        QTest::newRow("TY-Schreiber, &Start") << 2 << -1 << int(Qt::Key_S) << "ytswitch";
+        QTest::newRow("TY-Schreiber, &Dauer") << 2 << -1 << int(Qt::Key_D) << "YTDauer";
+        QTest::newRow("XY-Schreiber, &Start") << 3 << -1 << int(Qt::Key_S) << "xyswitch";
+        QTest::newRow("Bit-Schreiber, &Start") << 4 << -1 << int(Qt::Key_S) << "ddswitch";
+        QTest::newRow("Bit-Schreiber, &Dauer") << 4 << -1 << int(Qt::Key_D) << "bitdauer";
+        QTest::newRow("Programm/RUN, &Markiert") << 5 << 11 << int(Qt::Key_M) << "CheckBox2";
+        QTest::newRow("Programm/Ausgang, &OK") << 5 << 0 << int(Qt::Key_O) << "Button1";
+        QTest::newRow("Programm/Wenn, &OK") << 5 << 10 << int(Qt::Key_O) << "Button11";
+    }
+
+    void eachAcceleratorReachesTheControlOfTheShownPage() {
+        QFETCH(int, page);
+        QFETCH(int, commandTab);
+        QFETCH(int, key);
+        QFETCH(QString, control);
+        FakeClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.PageControl1->setCurrentIndex(page);
+        if (commandTab >= 0) form.findChild<QTabWidget*>("PageControl2")->setCurrentIndex(commandTab);
+        QApplication::processEvents();
+        QWidget* target = form.findChild<QWidget*>(control);
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        int reached = 0;
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            connect(button, &QAbstractButton::clicked, this, [&] { ++reached; });
+        else if (auto* sw = qobject_cast<TRxSwitch*>(target))
+            connect(sw, &TRxSwitch::on, this, [&] { ++reached; });
+        QTest::keyClick(&form, Qt::Key(key), Qt::AltModifier);
+        // A button answers its accelerator with an animated click, a moment later.
+        QTRY_COMPARE(reached, 1);
     }
 
     void noControlLiesOutsideItsPageOrCutsItsTextAtEitherSize_data() {
