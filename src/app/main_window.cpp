@@ -56,6 +56,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     statusText->setObjectName("StatusText");
     StatusBar1->addWidget(statusText, 1);
     setStatusBar(StatusBar1);
+    CreatePopupMenu3();
 
     about = new AboutPage(this);
     about->setObjectName("TabSheet1");
@@ -174,16 +175,7 @@ void TForm1::NoHardClick() {
     SetStatusLine("Hardware: Keine, Simulation");
 }
 
-void TForm1::ShowHardwareStatus() {
-    DetectHardware(dev);
-    SetStatusLine("Hardware: Keine, Simulation");
-}
-
-void TForm1::HardFindClick() {
-    SetStatusLine("Hardware wird gesucht .....");
-    ShowHardwareStatus();
-    io->RxSwitch1Off();
-}
+// ShowHardwareStatus, HardFindClick and the status bar's menu: hardware_status.cpp.
 
 void TForm1::RxLabel2Click() { QDesktopServices::openUrl(QUrl(KELVARA_WEB_ADDRESS)); }
 

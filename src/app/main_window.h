@@ -8,7 +8,9 @@
 #include "program/interpreter.h"
 #include "recorders/voltage_scale.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -47,6 +49,7 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu3 = nullptr; // the status bar's menu of CompuLABs on USB
 
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
@@ -63,6 +66,9 @@ public slots:
     void PageControl1Change(int index);
     // "Harware suchen.": search again and send the switches' byte to what was found.
     void HardFindClick();
+    // The status bar's menu: rebuilt from the USB devices present each time it opens.
+    void PopupMenu3Popup();
+    void MyPopupHandler(QAction* entry);
     // The version label: opens the maker's web page in the default browser.
     void RxLabel2Click();
 
@@ -77,6 +83,7 @@ private:
     void FormShow();
     void FormDestroy();
     void PlaceAtCentre();
+    void CreatePopupMenu3();
 
     Clock& clk;
     QStringList args;

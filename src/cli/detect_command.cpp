@@ -1,12 +1,62 @@
 #include <cstdio>
+#include <cstring>
 
 #include "cli/commands.h"
+#include "cli/terminal_user_prompt.h"
+#include "common/cp1252.h"
+#include "hardware/detect.h"
+#include "hardware/device.h"
+#include "hardware/hardware_status_text.h"
+#include "hardware/platform/clock.h"
 
 namespace kelvara::cli {
 
-int DetectCommand(int, char**) {
-    std::fputs("kelvara-cli detect: noch nicht verfügbar\n", stderr);
-    return 2;
+namespace {
+
+void Usage(std::FILE* out) {
+    std::fputs(
+        "Aufruf: kelvara-cli detect [--confirm]\n"
+        "\n"
+        "Sucht die Hardware wie das Fenster beim Start und bei \"Harware suchen.\":\n"
+        "erst eine CompuLAB am USB (Geräte 0 bis 254), dann COM1 bis COM4 mit je vier\n"
+        "Proben. Gibt die Statuszeile aus, die das Fenster danach zeigt, z. B.\n"
+        "\"Hardware: SIOS an Com2.\" oder \"Hardware: Keine, Simulation\".\n"
+        "\n"
+        "  --confirm  jeden Fund mit \"Übernehmen?\" bestätigen lassen, wie mit gehaltener\n"
+        "             Strg-Taste im Fenster: die Frage steht auf der Standardfehlerausgabe,\n"
+        "             die Antwort (j oder n) ist eine Zeile der Standardeingabe.\n"
+        "\n"
+        "Die COM-Ports zeigt \"kelvara-cli ports\"; die USB-Geräte liegen im Ordner\n"
+        "KELVARA_USB_DIR (docs/usb-stand-in.md). Eine gefundene serielle Box bekommt\n"
+        "alle Ausgänge aus (0) gesendet; am USB bleiben die Ausgänge, wie sie sind.\n",
+        out);
+}
+
+} // namespace
+
+int DetectCommand(int argc, char** argv) {
+    bool confirm = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Usage(stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--confirm") == 0) {
+            confirm = true;
+            continue;
+        }
+        std::fprintf(stderr, "kelvara-cli detect: unerwartetes Argument \"%s\"\n", argv[i]);
+        Usage(stderr);
+        return 2;
+    }
+    SteadyClock clock;
+    Device device(clock);
+    TerminalUserPrompt prompt(confirm, stdin, stderr);
+    device.SetUserPrompt(prompt);
+    const int32_t kind = DetectHardware(device);
+    const std::string line = HardwareStatusText(kind, device.ActiveComPort(), UsbDeviceNumberText(device));
+    std::printf("%s\n", Cp1252ToUtf8(line).c_str());
+    return 0;
 }
 
 } // namespace kelvara::cli

@@ -20,4 +20,13 @@ bool UsbDeviceExists(Device& device, int number);
 // Up to three characters after the first "_" of UsbDevicePath.
 std::string UsbDeviceNumberText(const Device& device);
 
+// The serial probes of port 1..4. Each opens the port at its rate, sends eleven zero
+// bytes, pauses, sends its recognition byte and compares the one reply; true when a box
+// was taken (its kind set, its outputs cleared, its port left open). A failed probe
+// leaves its port held for the next open to close.
+bool ProbeAt19200Baud(Device& device, int port); // SIOS, C-Control, CompuLAB, then RS-Box
+bool ProbeCControl(Device& device, int port);
+bool ProbeZelle(Device& device, int port);
+bool ProbeCamface(Device& device, int port);
+
 } // namespace kelvara

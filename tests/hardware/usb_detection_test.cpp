@@ -3,6 +3,7 @@
 #include "hardware/detect.h"
 #include "hardware/device.h"
 #include "hardware/platform/scripted_user_prompt.h"
+#include "hardware/scripted_serial_port.h"
 #include "hardware/scripted_usb_driver.h"
 
 using namespace kelvara;
@@ -17,8 +18,10 @@ struct UsbDetection : ::testing::Test {
     Device device{clock};
     ScriptedUsbDriver usb;
     ScriptedUserPrompt prompt;
+    kelvara::test::ScriptedSerialPortOpener noSerialPorts; // the search goes on to COM1..COM4
 
     UsbDetection() {
+        device.SetSerialPortOpener(&noSerialPorts);
         device.SetUsbDriver(usb);
         device.SetUserPrompt(prompt);
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
@@ -25,8 +26,8 @@ BoxProcess::BoxProcess(const std::string& kind, const std::vector<std::string>& 
     dir = MakeTempDir();
     link = dir + "/ttyKV";
     int in[2], out[2];
-    if (dir.empty() || ::pipe(in) != 0) return;
-    if (::pipe(out) != 0) {
+    if (dir.empty() || ::pipe2(in, O_CLOEXEC) != 0) return;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
         ::close(in[0]);
         ::close(in[1]);
         return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/box-emulator/serial_emulator.h"
+#include "tools/box-emulator/usb_emulator.h"
 
 // kelvara-box: an interface box for trying the program and for tests without hardware.
 // What it is sent and given shows on standard output.
@@ -22,6 +23,7 @@ struct Transport {
 
 constexpr Transport kTransports[] = {
     {IsSerialBoxKind, SerialUsage, RunSerialBox},
+    {IsUsbBoxKind, UsbUsage, RunUsbBox},
 };
 
 void Usage(std::FILE* out) {

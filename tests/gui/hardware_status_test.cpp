@@ -1,0 +1,207 @@
+// The search in the real window: the status line, the Zelle's scales and the status
+// bar's menu, against kelvara-box on a pseudo-terminal and CompuLABs on the USB stand-in.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/analog_meter.h"
+#include "app/diagram_widget.h"
+#include "app/main_window.h"
+#include "hardware/platform/clock.h"
+#include "integration/box_process.h"
+#include "usb_box_server.h"
+#include "widgets/rx_switch.h"
+
+using namespace kelvara;
+using namespace kelvara::gui;
+using kelvara::box::UsbBoxServer;
+using kelvara::test::BoxProcess;
+
+namespace {
+
+// An empty USB folder and no COM port, unless a test leads one to a box.
+class SearchPlace {
+public:
+    SearchPlace() {
+        char name[] = "/tmp/kelvara-window-search-XXXXXX";
+        dir = ::mkdtemp(name);
+        ::setenv("KELVARA_USB_DIR", dir.c_str(), 1);
+        for (int n = 1; n <= 4; ++n) SetPort(n, "");
+    }
+    ~SearchPlace() { std::filesystem::remove_all(dir); }
+    static void SetPort(int n, const std::string& path) {
+        ::setenv(("KELVARA_COM" + std::to_string(n)).c_str(), path.c_str(), 1);
+    }
+    std::string dir;
+};
+
+QStringList Entries(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text();
+    return texts;
+}
+
+// A right click on the status bar, as the user makes it.
+void OpenStatusBarMenu(TForm1& form) {
+    const QPoint at(20, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.StatusBar1->mapToGlobal(at));
+    QApplication::sendEvent(form.StatusBar1, &event);
+}
+
+// Answers the search's questions as they come up, and remembers their captions.
+class Answerer : public QObject {
+public:
+    explicit Answerer(QList<QMessageBox::StandardButton> answers) : replies(std::move(answers)) {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || replies.isEmpty()) return;
+            asked << box->windowTitle() + ": " + box->text();
+            box->button(replies.takeFirst())->click();
+        });
+        timer.start();
+    }
+    QStringList asked;
+
+private:
+    QList<QMessageBox::StandardButton> replies;
+    QTimer timer;
+};
+
+QString MeterScale(TForm1& form, const char* name) {
+    return QString::fromStdString(form.findChild<AnalogMeter*>(name)->Anal().Scale());
+}
+
+} // namespace
+
+class HardwareStatusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutAnyDeviceTheWindowShowsSimulationAndFiveVoltScales() {
+        SearchPlace place;
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
+        QCOMPARE(MeterScale(form, "Anal1"), QString("0;1;2;3;4;5"));
+        QCOMPARE(form.voltageScale().CountsPerVolt, 51.0);
+        OpenStatusBarMenu(form);
+        QTRY_VERIFY(form.PopupMenu3->isVisible());
+        QVERIFY(form.PopupMenu3->actions().isEmpty());
+    }
+
+    void aZelleOnCom1SwitchesTheScalesToTwoAndAHalfVoltsForTheRestOfTheRun() {
+        SearchPlace place;
+        auto box = std::make_unique<BoxProcess>("zelle");
+        QVERIFY(box->Started());
+        place.SetPort(1, box->Link());
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QCOMPARE(form.StatusLine(), QString("Hardware: Zelle an Com1."));
+        for (const char* meter : {"Anal1", "Anal2"}) QCOMPARE(MeterScale(form, meter), QString("0;0,5;1;1,5;2;2,5"));
+        QCOMPARE(form.findChild<AnalogMeter*>("Anal1")->Anal().Max(), 255);
+        QCOMPARE(form.findChild<DiagramWidget*>("YTDiagram")->diagram().Ymax(), 2.5);
+        auto* xy = form.findChild<DiagramWidget*>("xydiagram");
+        QVERIFY(xy);
+        QCOMPARE(xy->diagram().Ymax(), 2.5);
+        QCOMPARE(xy->diagram().Xmax(), 2.5);
+        QCOMPARE(form.voltageScale().CountsPerVolt, 102.0);
+
+        box.reset(); // unplugged
+        form.findChild<QPushButton*>("HardFind")->click();
+        QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
+        QCOMPARE(MeterScale(form, "Anal2"), QString("0;0,5;1;1,5;2;2,5"));
+        QCOMPARE(form.findChild<DiagramWidget*>("YTDiagram")->diagram().Ymax(), 2.5);
+        QCOMPARE(form.voltageScale().CountsPerVolt, 102.0);
+    }
+
+    void searchingAfterIgnoringTheHardwareFindsItAgainAndSendsItTheSwitches() {
+        SearchPlace place;
+        BoxProcess box("sios");
+        QVERIFY(box.Started());
+        SearchPlace::SetPort(2, box.Link());
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QCOMPARE(form.StatusLine(), QString("Hardware: SIOS an Com2."));
+        QVERIFY(!box.LinesUntil("outputs 0").empty());
+
+        form.findChild<QPushButton*>("NoHard")->click();
+        QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
+        form.findChild<TRxSwitch*>("RxSwitch4")->setStateOn(true); // only remembered: no box
+        form.findChild<QPushButton*>("HardFind")->click();
+        QCOMPARE(form.StatusLine(), QString("Hardware: SIOS an Com2."));
+        // Taken with all outputs off, then given the byte of the switches.
+        const auto lines = box.LinesUntil("outputs 8");
+        QVERIFY(!lines.empty());
+        QVERIFY(std::find(lines.begin(), lines.end(), "outputs 0") != lines.end());
+        QCOMPARE(form.device().GetDigitalOutputs(), 8);
+    }
+
+    void withCtrlHeldTheSearchAsksAndNoPassesABoxOver() {
+        SearchPlace place;
+        BoxProcess sios("sios");
+        BoxProcess camface("camface");
+        QVERIFY(sios.Started() && camface.Started());
+        SearchPlace::SetPort(1, sios.Link());
+        SearchPlace::SetPort(2, camface.Link());
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.StatusLine(), QString("Hardware: SIOS an Com1."));
+
+        Answerer answers({QMessageBox::No, QMessageBox::Yes});
+        QTest::keyPress(&form, Qt::Key_Control, Qt::ControlModifier);
+        form.findChild<QPushButton*>("HardFind")->click();
+        QTest::keyRelease(&form, Qt::Key_Control, Qt::NoModifier);
+        QCOMPARE(answers.asked, (QStringList{"SIOS an COM1: Übernehmen?", "CAMFACE an COM2: Übernehmen?"}));
+        QCOMPARE(form.StatusLine(), QString("Hardware: Camface an Com2."));
+        QCOMPARE(form.device().ActiveComPort(), 2);
+    }
+
+    void usbBoxesOneAndThreeAreListedAndOneIsChosenFromTheMenu() {
+        SearchPlace place;
+        UsbBoxServer one(place.dir, 1, [](const std::string&) {});
+        UsbBoxServer three(place.dir, 3, [](const std::string&) {});
+        QVERIFY(one.Start() && three.Start());
+        one.RunInBackground();
+        three.RunInBackground();
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QCOMPARE(form.StatusLine(), QString("Hardware: CompuLab USB#1"));
+
+        OpenStatusBarMenu(form);
+        QTRY_VERIFY(form.PopupMenu3->isVisible());
+        QCOMPARE(Entries(form.PopupMenu3), (QStringList{"CompuLAB #1", "CompuLAB #3"}));
+        QAction* entry = form.PopupMenu3->actions().at(1);
+        QTest::mouseClick(form.PopupMenu3, Qt::LeftButton, {}, form.PopupMenu3->actionGeometry(entry).center());
+        QTRY_COMPARE(form.StatusLine(), QString(" CompuLAB-USB#3 gewählt."));
+        QCOMPARE(form.device().HardwareKind, int32_t(hkCompuLabUsb));
+        QCOMPARE(QString::fromStdString(form.device().UsbDevicePath), QString("\\\\.\\CompuLABusb_3"));
+
+        // Rebuilt on every opening: box 3 gone, box 1 alone is left; choosing a box
+        // that went away in between says so.
+        three.Unplug();
+        OpenStatusBarMenu(form);
+        QTRY_COMPARE(Entries(form.PopupMenu3), QStringList{"CompuLAB #1"});
+        one.Unplug();
+        form.PopupMenu3->actions().at(0)->trigger();
+        QCOMPARE(form.StatusLine(), QString(" Kein CompuLAB-USB: Simulation"));
+        QCOMPARE(QString::fromStdString(form.device().UsbDevicePath), QString("\\\\.\\CompuLABusb_1"));
+        form.PopupMenu3->close();
+    }
+};
+
+QTEST_MAIN(HardwareStatusTest)
+#include "hardware_status_test.moc"

@@ -1,0 +1,64 @@
+#include "tools/box-emulator/usb_emulator.h"
+
+#include <iostream>
+
+#include "hardware/platform/usb_socket_driver.h"
+#include "tools/box-emulator/usb_box_session.h"
+
+namespace kelvara::box {
+
+namespace {
+
+constexpr char kUsbKind[] = "compulab-usb";
+
+// 0..254: the numbers the program searches.
+bool ParseDeviceNumber(const std::string& text, int& number) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    number = std::stoi(text);
+    return number <= 254;
+}
+
+} // namespace
+
+bool IsUsbBoxKind(const std::string& kind) { return kind == kUsbKind; }
+
+void UsbUsage(std::FILE* out) {
+    std::fputs("\nkelvara-box --kind compulab-usb --usb N\n"
+               "\n"
+               "Spielt eine CompuLAB am USB mit der Gerätenummer N (0..254): der Socket\n"
+               "CompuLABusb_N im Ordner $KELVARA_USB_DIR (sonst $XDG_RUNTIME_DIR/kelvara-usb,\n"
+               "sonst /tmp/kelvara-usb) steht für den Gerätetreiber. Das Programm findet sie\n"
+               "beim Start und bei \"Harware suchen.\"; das Menü der Statusleiste zeigt sie\n"
+               "als \"CompuLAB #N\".\n"
+               "\n"
+               "Befehle auf der Standardeingabe, einer je Zeile:\n"
+               "  analog C V   Eingang C (1 = A, 2 = B) misst V Zählwerte (0..259)\n"
+               "  inputs V     das Byte der Digitaleingänge ist V (0..255)\n"
+               "  silent       Anfragen annehmen, aber nicht beantworten\n"
+               "  answer       wieder antworten\n"
+               "  unplug       den Socket entfernen: Anfragen schlagen fehl\n"
+               "  plug         den Socket wieder bedienen\n"
+               "Am Ende der Standardeingabe, bei SIGINT oder SIGTERM endet die Box und\n"
+               "entfernt ihren Socket.\n"
+               "\n"
+               "Standardausgabe, eine Zeile je Ereignis, sofort geschrieben:\n"
+               "  usb N: serving PFAD                         die Box ist bereit\n"
+               "  usb N: control 23 52 128 0                  eine Steueranfrage\n"
+               "  usb N: transfer 6 A 0 0 -> 66 E ...         ein Transfer mit den Ausgängen A\n"
+               "                                              und der Antwort\n"
+               "Das Protokoll steht in docs/usb-stand-in.md.\n",
+               out);
+}
+
+int RunUsbBox(const Options& options) {
+    const auto it = options.find("usb");
+    int number = 0;
+    if (it == options.end() || !ParseDeviceNumber(it->second, number) || options.count("link") ||
+        options.count("baud")) {
+        std::fputs("kelvara-box: compulab-usb braucht --usb N (0..254) und sonst nichts (siehe --help)\n", stderr);
+        return 2;
+    }
+    return RunUsbBoxSession(UsbSocketFolder(), number, std::cin, std::cout);
+}
+
+} // namespace kelvara::box
