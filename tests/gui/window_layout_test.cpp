@@ -119,6 +119,34 @@ private slots:
         QVERIFY(list->viewport()->height() >= 5 * 16);
     }
 
+    void theCommandTabsTakeTheFocusAndFollowTheArrowKeys() {
+        FakeClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.SetActivePage(5);
+        auto* list = form.findChild<QListWidget*>("ListBox1");
+        auto* pc2 = form.findChild<QTabWidget*>("PageControl2");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(pc2->hasFocus());
+        QCOMPARE(pc2->currentIndex(), 11);
+        QTest::keyClick(pc2, Qt::Key_Left);
+        QCOMPARE(pc2->currentIndex(), 10);
+        QTest::keyClick(pc2, Qt::Key_Left);
+        QCOMPARE(pc2->currentIndex(), 9);
+        QTest::keyClick(pc2, Qt::Key_Right);
+        QCOMPARE(pc2->currentIndex(), 10);
+        QTest::keyClick(pc2, Qt::Key_Right);
+        QTest::keyClick(pc2, Qt::Key_Right);
+        QCOMPARE(pc2->currentIndex(), 11);
+        // The "&OK" of the tab comes next in the focus order.
+        pc2->setCurrentIndex(0);
+        QTest::keyClick(pc2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pc2->widget(0)->findChild<QWidget*>("Button1"));
+    }
+
     // Alt and a caption's underlined letter reach the one control of the shown page that
     // carries it; a letter used twice on a page would only move the focus.
     void eachAcceleratorReachesTheControlOfTheShownPage_data() {
