@@ -117,6 +117,19 @@ void QtSurface::Line(int x1, int y1, int x2, int y2) {
     // Qt's own thin lines move or drop pixels of steep and diagonal lines, so the core's
     // markers would lose their tips; the pixels are set one by one through the painter,
     // so the pen mode applies to each exactly once.
+    if ((x1 == x2) != (y1 == y2)) {
+        // Grid lines: the same pixels as a one-pixel-wide rectangle, which fills much faster.
+        // Kept to the picture, so that ends far outside it cannot overflow the rectangle.
+        const auto clamp = [](int64_t v, int size) { return static_cast<int>(std::clamp<int64_t>(v, 0, size)); };
+        const int64_t left = x1 <= x2 ? x1 : int64_t{x2} + 1;
+        const int64_t top = y1 <= y2 ? y1 : int64_t{y2} + 1;
+        const int64_t right = (x1 <= x2 ? x2 : int64_t{x1} + 1) + (x1 == x2); // exclusive
+        const int64_t bottom = (y1 <= y2 ? y2 : int64_t{y1} + 1) + (y1 == y2);
+        const int l = clamp(left, img.width()), t = clamp(top, img.height());
+        const int r = clamp(right, img.width()), b = clamp(bottom, img.height());
+        if (r > l && b > t) painter.fillRect(QRect(l, t, r - l, b - t), pen);
+        return;
+    }
     const std::vector<QPoint> pixels = BresenhamPixels(x1, y1, x2, y2, img.width(), img.height());
     if (!pixels.empty()) painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }

@@ -58,6 +58,8 @@ private slots:
                 s.Line(14, 10, 10, 14);
                 s.Line(10, 14, 6, 10);
                 s.Line(6, 10, 10, 6);
+                s.Line(2, 20, 25, 20);
+                s.Line(20, 25, 20, 2);
             }
         }
         QCOMPARE(img, before);
@@ -69,6 +71,8 @@ private slots:
         QTest::addColumn<QPolygon>("pixels");
         QTest::newRow("horizontal") << QPoint(2, 5) << QPoint(7, 5)
                                     << QPolygon({{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}});
+        QTest::newRow("horizontal to the left") << QPoint(7, 2) << QPoint(3, 2)
+                                                << QPolygon({{7, 2}, {6, 2}, {5, 2}, {4, 2}});
         QTest::newRow("vertical upwards") << QPoint(4, 9) << QPoint(4, 4)
                                           << QPolygon({{4, 9}, {4, 8}, {4, 7}, {4, 6}, {4, 5}});
         QTest::newRow("diagonal") << QPoint(1, 1) << QPoint(6, 6)
