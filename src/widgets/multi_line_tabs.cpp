@@ -179,6 +179,7 @@ void MultiLineTabs::mousePressEvent(QMouseEvent* event) {
     for (int i = 0; i < rects.size(); ++i) {
         if (rects[i].contains(event->position().toPoint()) && tabs->isTabEnabled(i)) {
             tabs->setCurrentIndex(i);
+            tabs->setFocus(Qt::MouseFocusReason); // as a clicked tab bar takes it
             return;
         }
     }

@@ -145,6 +145,12 @@ private slots:
         pc2->setCurrentIndex(0);
         QTest::keyClick(pc2, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), pc2->widget(0)->findChild<QWidget*>("Button1"));
+        // A click on a tab takes the focus there too.
+        auto* rows = form.findChild<MultiLineTabs*>("PageControl2Rows");
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rows->TabRect(3).center());
+        QVERIFY(pc2->hasFocus());
+        QTest::keyClick(pc2, Qt::Key_Right);
+        QCOMPARE(pc2->currentIndex(), 4);
     }
 
     // Alt and a caption's underlined letter reach the one control of the shown page that
