@@ -1,13 +1,51 @@
 #include "cli/stdin_keys.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <conio.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace kelvara::cli {
+
+#ifdef _WIN32
+
+// The console delivers single keys without echo through _getch; a pipe is read whole
+// bytes at a time once it holds some.
+StdinKeys::StdinKeys() = default;
+StdinKeys::~StdinKeys() = default;
+
+void StdinKeys::Poll() {
+    if (atEnd) return;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (_isatty(_fileno(stdin))) {
+        if (_kbhit()) {
+            _getch();
+            ++pending;
+        }
+        return;
+    }
+    DWORD available = 0;
+    if (!PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr)) {
+        atEnd = true; // a file or a closed pipe: no more presses to come
+        return;
+    }
+    if (available == 0) return;
+    char byte;
+    DWORD n = 0;
+    if (ReadFile(in, &byte, 1, &n, nullptr) && n == 1) ++pending;
+    else atEnd = true;
+}
+
+#else
 
 namespace {
 
@@ -57,6 +95,8 @@ void StdinKeys::Poll() {
     if (n == 1) ++pending;
     else if (n == 0) atEnd = true;
 }
+
+#endif
 
 void StdinKeys::GetKeyboardState(KeyTable& keys) {
     keys.fill(0);

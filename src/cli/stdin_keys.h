@@ -1,6 +1,4 @@
 #pragma once
-#include <termios.h>
-
 #include "program/key_state.h"
 
 namespace kelvara::cli {

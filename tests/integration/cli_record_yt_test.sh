@@ -16,7 +16,7 @@ check_sweep() { # file fields
         NR == 1 && $1 != "0.00" { print "first time " $1; exit 1 }
         NR > 1 && $1 + 0 < last { print "time going back at " NR; exit 1 }
         { last = $1 + 0 }
-        END { if (NR < 1 || NR > 50 || last >= 1.0) { print NR " samples up to " last; exit 1 } }' "$1"
+        END { if (NR < 1 || NR > 50 || last > 1.0) { print NR " samples up to " last; exit 1 } }' "$1"
 }
 
 export LC_ALL=C

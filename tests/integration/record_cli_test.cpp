@@ -50,7 +50,8 @@ TEST(RecordCli, BitRecordsOneSweepOfTheTimeBaseAsTimeAndByte) {
     ASSERT_GE(r.lines.size(), 10u);
     EXPECT_LE(r.lines.size(), 50u); // the capacity of "   1 Sekunde"
     EXPECT_EQ(r.lines[0].substr(0, 5), "0.00\t");
-    const std::regex line(R"(0\.\d\d\t\d{1,3})");
+    // A sample taken just before the end of the second prints as 1.00.
+    const std::regex line(R"((0\.\d\d|1\.00)\t\d{1,3})");
     for (const auto& l : r.lines) EXPECT_TRUE(std::regex_match(l, line)) << l;
 }
 
