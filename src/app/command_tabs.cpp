@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/text.h"
+#include "widgets/multi_line_tabs.h"
 #include "widgets/tag.h"
 
 namespace kelvara::gui {
@@ -189,10 +190,12 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
         auto* ok = MakeOk(page, index + 1);
         okButtons << ok;
         grid->addWidget(ok, 0, 0, Qt::AlignTop);
-        auto* inner = new QTabWidget(page);
+        auto* inner = new QTabWidget;
         inner->setObjectName(repeat ? "PageControl3" : "PageControl4");
-        inner->setUsesScrollButtons(true);
-        grid->addWidget(inner, 0, 1);
+        // Beside the "&OK" button seven or eight conditions need more than one row.
+        auto* rows = new MultiLineTabs(inner, page);
+        rows->setObjectName(repeat ? "PageControl3Rows" : "PageControl4Rows");
+        grid->addWidget(rows, 0, 1);
         grid->setColumnStretch(1, 1);
         (repeat ? PageControl3 : PageControl4) = inner;
 

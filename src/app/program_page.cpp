@@ -14,6 +14,7 @@
 #include "app/program_editor.h"
 #include "app/program_files.h"
 #include "app/program_list_delegate.h"
+#include "widgets/multi_line_tabs.h"
 #include "program/editor.h"
 
 namespace kelvara::gui {
@@ -40,10 +41,16 @@ ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
     ListBox1->setUniformItemSizes(true);
     listLines = std::make_unique<ListBoxLines>(ListBox1);
 
-    PageControl2 = new QTabWidget(Splitter1);
+    PageControl2 = new QTabWidget;
     PageControl2->setObjectName("PageControl2");
+    // Twelve tabs do not fit one row at the window's start width; they wrap into rows
+    // like the main page control's, so that none hides behind arrows.
+    PageControl2Rows = new MultiLineTabs(PageControl2, Splitter1);
+    PageControl2Rows->setObjectName("PageControl2Rows");
+    // The program list starts with room for a few lines, the tabs with what their
+    // pages need; a larger window gives both more room.
     Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setStretchFactor(1, 1);
     tabs = std::make_unique<CommandTabs>(PageControl2);
     programEditor = new ProgramEditor(ListBox1, *listLines, *tabs, this);
     programFiles = new ProgramFiles(&form, *listLines, [this] { ResetRun(); });

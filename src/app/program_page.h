@@ -13,6 +13,7 @@ class QTabWidget;
 namespace kelvara::gui {
 
 class CommandTabs;
+class MultiLineTabs;
 class ProgramEditor;
 class ProgramFiles;
 class TForm1;
@@ -28,6 +29,7 @@ public:
     QListWidget* ListBox1 = nullptr;
     QSplitter* Splitter1 = nullptr;
     QTabWidget* PageControl2 = nullptr;
+    MultiLineTabs* PageControl2Rows = nullptr; // the rows of PageControl2's tabs
     QMenu* PopupMenu1 = nullptr;
 
     // The program list as the core sees it.

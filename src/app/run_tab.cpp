@@ -45,8 +45,9 @@ RunTab::RunTab(TForm1& f) : QWidget(nullptr), form(f) {
     Panel1->setObjectName("RunPanel");
     Panel1->setFixedWidth(120);
     auto* panel = new QVBoxLayout(Panel1);
-    panel->setContentsMargins(8, 6, 8, 6);
-    panel->setSpacing(6);
+    // Tight enough that the slider keeps room for its six steps at the window's start size.
+    panel->setContentsMargins(8, 4, 8, 4);
+    panel->setSpacing(3);
 
     Label1 = new QLabel("Programm", Panel1);
     Label1->setObjectName("RunLabelProgramm");
@@ -62,9 +63,12 @@ RunTab::RunTab(TForm1& f) : QWidget(nullptr), form(f) {
     CheckBox2->setChecked(true);
     panel->addWidget(CheckBox2);
 
+    // "Turbo" beside the slider rather than above it: the slider gets the height.
+    auto* turbo = new QHBoxLayout;
+    turbo->setSpacing(6);
     Label2 = new QLabel("Turbo", Panel1);
     Label2->setObjectName("RunLabelTurbo");
-    panel->addWidget(Label2);
+    turbo->addWidget(Label2, 0, Qt::AlignTop);
 
     RxSlider1 = new QSlider(Qt::Vertical, Panel1);
     RxSlider1->setObjectName("RxSlider1");
@@ -74,7 +78,9 @@ RunTab::RunTab(TForm1& f) : QWidget(nullptr), form(f) {
     RxSlider1->setTickPosition(QSlider::TicksRight);
     RxSlider1->setTickInterval(1);
     RxSlider1->setValue(0);
-    panel->addWidget(RxSlider1, 1, Qt::AlignHCenter);
+    RxSlider1->setMinimumHeight(56);
+    turbo->addWidget(RxSlider1, 1, Qt::AlignLeft);
+    panel->addLayout(turbo, 1);
     layout->addWidget(Panel1);
 
     Memo1 = new QPlainTextEdit(this);

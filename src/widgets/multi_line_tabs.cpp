@@ -1,5 +1,6 @@
 #include "widgets/multi_line_tabs.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionTab>
@@ -16,6 +17,10 @@ constexpr int margin = 2; // left and right of the strip
 MultiLineTabs::MultiLineTabs(QTabWidget* t, QWidget* parent) : QWidget(parent), tabs(t) {
     tabs->setParent(this);
     tabs->tabBar()->hide();
+    // The hidden bar took the focus and the arrow keys; the tab widget gets them instead.
+    tabs->setFocusProxy(nullptr);
+    tabs->setFocusPolicy(Qt::TabFocus);
+    tabs->installEventFilter(this);
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
         Relayout();
         update();
@@ -23,7 +28,10 @@ MultiLineTabs::MultiLineTabs(QTabWidget* t, QWidget* parent) : QWidget(parent), 
 }
 
 // The pages go after this object's own members; their removal must not reach Relayout.
-MultiLineTabs::~MultiLineTabs() { disconnect(tabs, nullptr, this, nullptr); }
+MultiLineTabs::~MultiLineTabs() {
+    disconnect(tabs, nullptr, this, nullptr);
+    tabs->removeEventFilter(this);
+}
 
 int MultiLineTabs::TabHeight() const { return fontMetrics().height() + 7; }
 
@@ -96,7 +104,10 @@ QSize MultiLineTabs::minimumSizeHint() const {
     QSize page(0, 0);
     for (int i = 0; i < tabs->count(); ++i) page = page.expandedTo(tabs->widget(i)->minimumSizeHint());
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
-    return page + QSize(frame, frame + (stripHeight > 0 ? stripHeight : TabHeight() + 2));
+    // Until a layout has given this widget its width, the rows laid out at the default
+    // width of a fresh widget say nothing; counting them would make the window grow.
+    const bool sized = testAttribute(Qt::WA_Resized) && stripHeight > 0;
+    return page + QSize(frame, frame + (sized ? stripHeight : TabHeight() + 2));
 }
 
 QSize MultiLineTabs::sizeHint() const { return minimumSizeHint().expandedTo(QSize(200, 100)); }
@@ -110,6 +121,24 @@ bool MultiLineTabs::event(QEvent* e) {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::LayoutRequest)
         Relayout();
     return QWidget::event(e);
+}
+
+bool MultiLineTabs::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != tabs) return QWidget::eventFilter(watched, e);
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) update();
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const int step = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+        if (step != 0 && key->modifiers() == Qt::NoModifier) {
+            for (int i = tabs->currentIndex() + step; i >= 0 && i < tabs->count(); i += step) {
+                if (!tabs->isTabEnabled(i)) continue;
+                tabs->setCurrentIndex(i);
+                break;
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void MultiLineTabs::paintEvent(QPaintEvent* event) {
@@ -134,8 +163,15 @@ void MultiLineTabs::paintEvent(QPaintEvent* event) {
                                         : QStyleOptionTab::Middle;
             opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
             if (i == current) opt.state |= QStyle::State_Selected;
+            if (i == current && tabs->hasFocus()) opt.state |= QStyle::State_HasFocus;
             if (!tabs->isTabEnabled(i)) opt.state &= ~QStyle::State_Enabled;
             p.drawControl(QStyle::CE_TabBarTab, opt);
+            if (opt.state & QStyle::State_HasFocus) {
+                QStyleOptionFocusRect focus;
+                focus.initFrom(this);
+                focus.rect = opt.rect.adjusted(3, 3, -3, -2);
+                p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+            }
         }
     }
 }
@@ -145,6 +181,7 @@ void MultiLineTabs::mousePressEvent(QMouseEvent* event) {
     for (int i = 0; i < rects.size(); ++i) {
         if (rects[i].contains(event->position().toPoint()) && tabs->isTabEnabled(i)) {
             tabs->setCurrentIndex(i);
+            tabs->setFocus(Qt::MouseFocusReason); // as a clicked tab bar takes it
             return;
         }
     }

@@ -5,7 +5,9 @@
 #include <QStaticText>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "app/text.h"
 
@@ -93,10 +95,68 @@ void QtSurface::Rectangle(int x1, int y1, int x2, int y2) {
     painter.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
 }
 
+namespace {
+
+// The pixels of a canvas line from its start, its end pixel left out, limited to those
+// inside width x height. Step i along the major axis moves the minor axis by A*i/major
+// rounded half up, which is what the step-by-step Bresenham walk gives; the closed form
+// lets a line whose ends lie far outside the picture cost no more than its visible part.
+std::vector<QPoint> BresenhamPixels(int x1, int y1, int x2, int y2, int width, int height) {
+    std::vector<QPoint> pixels;
+    const int64_t dx = std::abs(int64_t{x2} - x1);
+    const int64_t dy = std::abs(int64_t{y2} - y1);
+    const bool xMajor = dx >= dy;
+    const int64_t major = xMajor ? dx : dy;
+    const int64_t minor = xMajor ? dy : dx;
+    if (major == 0) return pixels;
+    const int64_t majorStart = xMajor ? x1 : y1;
+    const int64_t minorStart = xMajor ? y1 : x1;
+    const int majorStep = (xMajor ? x2 > x1 : y2 > y1) ? 1 : -1;
+    const int minorStep = (xMajor ? y2 > y1 : x2 > x1) ? 1 : -1;
+    const int64_t majorSize = xMajor ? width : height;
+    const int64_t minorSize = xMajor ? height : width;
+    // Steps whose major coordinate lies in [0, majorSize).
+    int64_t first = majorStep > 0 ? -majorStart : majorStart - (majorSize - 1);
+    int64_t last = majorStep > 0 ? majorSize - 1 - majorStart : majorStart;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, major - 1);
+    for (int64_t i = first; i <= last; ++i) {
+        const int64_t p = minor * i;
+        const int64_t offset = p / major + (2 * (p % major) >= major ? 1 : 0);
+        const int64_t m = minorStart + minorStep * offset;
+        if (m < 0 || m >= minorSize) continue;
+        const int64_t c = majorStart + majorStep * i;
+        pixels.push_back(xMajor ? QPoint(static_cast<int>(c), static_cast<int>(m))
+                                : QPoint(static_cast<int>(m), static_cast<int>(c)));
+    }
+    return pixels;
+}
+
+} // namespace
+
 void QtSurface::Line(int x1, int y1, int x2, int y2) {
-    // A cosmetic pen with a flat cap leaves the end pixel unset, as the canvas line does;
-    // that also keeps a line drawn twice with the exclusive-or pen fully erased.
-    painter.drawLine(x1, y1, x2, y2);
+    if (penWidth > 1) {
+        painter.drawLine(x1, y1, x2, y2);
+        return;
+    }
+    // Qt's own thin lines move or drop pixels of steep and diagonal lines, so the core's
+    // markers would lose their tips; the pixels are set one by one through the painter,
+    // so the pen mode applies to each exactly once.
+    if ((x1 == x2) != (y1 == y2)) {
+        // Grid lines: the same pixels as a one-pixel-wide rectangle, which fills much faster.
+        // Kept to the picture, so that ends far outside it cannot overflow the rectangle.
+        const auto clamp = [](int64_t v, int size) { return static_cast<int>(std::clamp<int64_t>(v, 0, size)); };
+        const int64_t left = x1 <= x2 ? x1 : int64_t{x2} + 1;
+        const int64_t top = y1 <= y2 ? y1 : int64_t{y2} + 1;
+        const int64_t right = (x1 <= x2 ? x2 : int64_t{x1} + 1) + (x1 == x2); // exclusive
+        const int64_t bottom = (y1 <= y2 ? y2 : int64_t{y1} + 1) + (y1 == y2);
+        const int l = clamp(left, img.width()), t = clamp(top, img.height());
+        const int r = clamp(right, img.width()), b = clamp(bottom, img.height());
+        if (r > l && b > t) painter.fillRect(QRect(l, t, r - l, b - t), pen);
+        return;
+    }
+    const std::vector<QPoint> pixels = BresenhamPixels(x1, y1, x2, y2, img.width(), img.height());
+    if (!pixels.empty()) painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {

@@ -1,10 +1,14 @@
 #include "tools/box-emulator/serial_emulator.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <poll.h>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +43,7 @@ public:
     }
 
     void Unplug() {
+        outgoing.clear();
         pty.Close();
         Print("unplugged");
     }
@@ -53,12 +58,13 @@ public:
             // serving until a signal ends it.
             pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
             const nfds_t count = pty.IsOpen() ? 2 : 1;
-            if (::poll(count == 2 ? fds : fds + 1, count, -1) < 0) {
+            if (::poll(count == 2 ? fds : fds + 1, count, MsUntilNextReply()) < 0) {
                 if (errno == EINTR) continue;
                 std::perror("kelvara-box: poll");
                 return 1;
             }
             if (count == 2 && fds[0].revents) ServeLine(fds[0].revents);
+            SendDueReplies();
             if (fds[1].revents) {
                 char buf[512];
                 const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
@@ -101,10 +107,32 @@ private:
             return;
         }
         Print("received " + std::to_string(byte));
-        const auto replies = box->Receive(byte, inputs, Print);
+        auto replies = box->Receive(byte, inputs, Print);
         if (silent) return;
-        for (uint8_t r : replies) {
-            if (::write(pty.MasterFd(), &r, 1) == 1) Print("sent " + std::to_string(r));
+        if (garbage) {
+            // Any byte, the box's own command bytes among them, zero to two of them.
+            replies.assign(random() % 3, 0);
+            for (auto& r : replies) r = static_cast<uint8_t>(random());
+        }
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        for (uint8_t r : replies) outgoing.push_back({due, r});
+        SendDueReplies();
+    }
+
+    // Poll's limit: until the first delayed reply is due, or none.
+    int MsUntilNextReply() const {
+        if (outgoing.empty()) return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(outgoing.front().due -
+                                                                       std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+
+    void SendDueReplies() {
+        const auto now = std::chrono::steady_clock::now();
+        while (!outgoing.empty() && outgoing.front().due <= now) {
+            const uint8_t r = outgoing.front().byte;
+            outgoing.pop_front();
+            if (pty.IsOpen() && ::write(pty.MasterFd(), &r, 1) == 1) Print("sent " + std::to_string(r));
         }
     }
 
@@ -133,6 +161,13 @@ private:
             if (ok) inputs.controlPort = v;
         } else if (word == "silent" || word == "answer") {
             silent = word == "silent";
+        } else if (word == "delay") {
+            ok = Number(in, 0, 60000, v);
+            if (ok) delayMs = v;
+        } else if (word == "garbage") {
+            std::string onOff;
+            ok = (in >> onOff) && (onOff == "on" || onOff == "off");
+            if (ok) garbage = onOff == "on";
         } else if (word == "unplug") {
             if (pty.IsOpen()) Unplug();
         } else if (word == "plug") {
@@ -158,6 +193,14 @@ private:
     PtyLink pty;
     BoxInputs inputs;
     bool silent = false;
+    bool garbage = false;
+    int delayMs = 0;
+    struct Outgoing {
+        std::chrono::steady_clock::time_point due;
+        uint8_t byte;
+    };
+    std::deque<Outgoing> outgoing; // replies in the order given, each sent when due
+    std::minstd_rand random{2026};
 };
 
 } // namespace
@@ -184,6 +227,10 @@ void SerialUsage(std::FILE* out) {
                "  port V       der Steuerport der Zelle liest V\n"
                "  silent       nicht mehr antworten, die Leitung bleibt (Lesen läuft ab)\n"
                "  answer       wieder antworten\n"
+               "  delay MS     jede Antwort erst MS Millisekunden später senden (0..60000;\n"
+               "               0 antwortet sofort)\n"
+               "  garbage on   auf jedes Byte null bis zwei zufällige Bytes antworten\n"
+               "  garbage off  wieder richtig antworten\n"
                "  unplug       das Pseudo-Terminal schließen und PFAD entfernen\n"
                "  plug         ein neues Pseudo-Terminal hinter PFAD\n"
                "  quit         beenden (ebenso SIGINT oder SIGTERM; am Ende der Standard-\n"

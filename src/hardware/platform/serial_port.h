@@ -30,6 +30,8 @@ public:
     virtual bool SetTimeouts(const SerialTimeouts& timeouts) = 0;
     virtual bool SetDtr(bool on) = 0;
     virtual bool SetRts(bool on) = 0;
+    // Drops the bytes that came in unasked before sending: the box's protocols have no
+    // framing, so a late reply would otherwise be read as the answer to this byte.
     virtual bool SendByte(uint8_t value) = 0;
     // One byte 0..255, or -1 when none came within the read time-out.
     virtual int ReadByte() = 0;

@@ -138,6 +138,8 @@ bool TermiosSerialPort::SetRts(bool on) { return SetModemLine(TIOCM_RTS, on); }
 
 bool TermiosSerialPort::SendByte(uint8_t value) {
     if (fd < 0) return false;
+    // A reply that came after its read gave up would answer this command.
+    ::tcflush(fd, TCIFLUSH);
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(timeouts.writeTotalMultiplierMs + timeouts.writeTotalConstantMs);
     for (;;) {

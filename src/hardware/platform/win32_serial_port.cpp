@@ -77,7 +77,10 @@ bool Win32SerialPort::SetRts(bool on) {
 }
 
 bool Win32SerialPort::SendByte(uint8_t value) {
-    return handle && ::TransmitCommChar(H(handle), static_cast<char>(value)) != 0;
+    if (!handle) return false;
+    // A reply that came after its read gave up would answer this command.
+    ::PurgeComm(H(handle), PURGE_RXCLEAR);
+    return ::TransmitCommChar(H(handle), static_cast<char>(value)) != 0;
 }
 
 int Win32SerialPort::ReadByte() {

@@ -1,0 +1,57 @@
+// Arbitrary program text run for a bounded number of steps against the simulated inputs
+// and a fake clock: no step may crash, and running never changes the program's lines.
+// The first byte sets the keys pressed and whether lines get the editor's blank.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "hardware/device.h"
+#include "hardware/platform/clock.h"
+#include "program/interpreter.h"
+#include "program/key_state.h"
+#include "program/line_list.h"
+#include "program/output_lines.h"
+
+namespace {
+
+constexpr int kMaxSteps = 1000;
+
+std::vector<std::string> SplitLines(const std::string& text, bool withBlank) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t nl = text.find('\n', start);
+        const std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        lines.push_back(withBlank && !lines.empty() ? " " + line : line);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace kelvara;
+    if (size == 0) return 0;
+    const uint8_t flags = data[0];
+    const std::vector<std::string> lines =
+        SplitLines(std::string(reinterpret_cast<const char*>(data + 1), size - 1), flags & 1);
+
+    FakeClock clock(0, 1 + (flags >> 4)); // time passes with every reading
+    Device device(clock);
+    TableKeyState keys;
+    if (flags & 2) keys.keys[' '] = 1;
+    if (flags & 4) keys.keys[13] = 1;
+    VectorLineList list(lines);
+    VectorOutputLines output;
+    Interpreter interpreter(device, clock, keys);
+    interpreter.ResetRun(0);
+    for (int i = 0; i < kMaxSteps && interpreter.ExecuteStep(output, list); ++i) {
+    }
+    if (list.Count() != static_cast<int>(lines.size())) std::abort();
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Line(i) != lines[static_cast<size_t>(i)]) std::abort();
+    return 0;
+}
