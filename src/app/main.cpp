@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
 
     kelvara::SteadyClock clock;
     kelvara::gui::TForm1 form(clock, args);
+    form.SetSearchAfterFirstFrame(true);
     form.show();
     kelvara::gui::ApplyMeasurementHooks(form);
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <functional>
+
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -29,6 +31,7 @@
 #include "widgets/qt_surface.h"
 #include "widgets/rx_label.h"
 #include "hardware/detect.h"
+#include "hardware/hardware_status_text.h"
 
 namespace kelvara::gui {
 
@@ -121,7 +124,45 @@ void TForm1::showEvent(QShowEvent* event) {
     }
 }
 
+namespace {
+
+// Runs a call once the window has been exposed and painted for the first time.
+class AfterFirstFrame final : public QObject {
+public:
+    AfterFirstFrame(QWindow* window, std::function<void()> then) : QObject(window), call(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (call && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            // The expose is painted right after the filter; the call waits for the next turn.
+            QTimer::singleShot(0, parent(), std::move(call));
+            call = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> call;
+};
+
+} // namespace
+
 void TForm1::FormShow() {
+    if (searchAfterFirstFrame) {
+        // A silent port costs a quarter of a second per probe; the window shows first,
+        // with its program page ready, and says that it is searching.
+        SetStatusLine(QString::fromStdString(SearchingStatusText()));
+        program->SetUpNewProgram();
+        if (program->files().OpenCommandLineFile(args)) SetActivePage(5);
+        if (QWindow* window = windowHandle())
+            new AfterFirstFrame(window, [this] { ShowHardwareStatus(); });
+        else
+            QTimer::singleShot(0, this, &TForm1::ShowHardwareStatus);
+        return;
+    }
     // 1. Search for the hardware and show what was found.
     ShowHardwareStatus();
     // 2. The program page: a new program.

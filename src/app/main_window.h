@@ -40,6 +40,10 @@ public:
     Clock& clock() { return clk; }
     const QStringList& arguments() const { return args; }
 
+    // The application searches for the hardware once the window is on the screen, so that
+    // it starts at once; tests keep the search inside show().
+    void SetSearchAfterFirstFrame(bool on) { searchAfterFirstFrame = on; }
+
     // Shows a page without raising PageControl1Change, as setting the page from code does.
     void SetActivePage(int index);
 
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<Interpreter> interp;
     RunTab* run = nullptr;
     bool shown = false;
+    bool searchAfterFirstFrame = false;
 };
 
 } // namespace kelvara::gui

@@ -61,7 +61,9 @@ void Digit(QPainter& p, const QRectF& box, int lit) {
 
 } // namespace
 
-TCounter::TCounter(QWidget* parent) : QWidget(parent) {}
+TCounter::TCounter(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent); // the black face covers every pixel
+}
 
 void TCounter::setValue(const QString& value) {
     if (value == text) return;

@@ -7,10 +7,9 @@
 
 #include <QListWidget>
 
-#include "app/main_window.h"
-#include "app/program_page.h"
 #include "app/app_font.h"
 #include "app/main_window.h"
+#include "app/program_page.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/rx_label.h"
 #include "hardware/platform/clock.h"
@@ -30,6 +29,19 @@ public slots:
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void theApplicationShowsItsWindowFirstAndSearchesAfterTheFirstFrame() {
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.SetSearchAfterFirstFrame(true);
+        form.show();
+        // Shown, with its program ready, before any port is probed.
+        QCOMPARE(form.StatusLine(), QString("Hardware wird gesucht ....."));
+        auto* list = form.findChild<QListWidget*>("ListBox1");
+        QCOMPARE(list->count(), 2);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
+    }
+
     void initTestCase() { SetApplicationFont(); }
 
     void opensOnTheAboutPageWithSixPagesAndTheSimulationStatus() {
