@@ -38,18 +38,18 @@ const QStringList kSources{"Zufallswert", "A-Eingang", "B-Eingang", "C-Eingang",
 
 QString Utf8(const char* s) { return QString::fromUtf8(s); }
 
-QComboBox* MakeBox(QWidget* page, const BoxSpec& spec, int tag) {
+QComboBox* MakeBox(QWidget* page, const BoxSpec& def, int tag) {
     auto* box = new QComboBox(page);
-    box->setObjectName(spec.name);
-    box->setEditable(!spec.fixed);
-    box->addItems(spec.items);
+    box->setObjectName(def.name);
+    box->setEditable(!def.fixed);
+    box->addItems(def.items);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setMaxVisibleItems(12);
-    if (!spec.fixed) {
+    if (!def.fixed) {
         // Typed text is written as typed: no completion changing its case, no new items.
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setCompleter(nullptr);
-        box->setEditText(spec.text);
+        box->setEditText(def.text);
         box->setMinimumContentsLength(8);
     }
     SetTag(box, tag);
@@ -110,7 +110,7 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
     };
 
     int index = 0;
-    for (const auto& spec : tabs) {
+    for (const auto& def : tabs) {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
         grid->setContentsMargins(6, 6, 6, 6);
@@ -119,20 +119,20 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
         okButtons << ok;
         grid->addWidget(ok, 0, 0);
         int column = 1;
-        for (const BoxSpec* b : {&spec.box1, &spec.box2}) {
+        for (const BoxSpec* b : {&def.box1, &def.box2}) {
             if (!b->name) continue;
-            QComboBox* box = MakeBox(page, *b, b == &spec.box1 ? 1 : 2);
+            QComboBox* box = MakeBox(page, *b, b == &def.box1 ? 1 : 2);
             if (b->fixed) fixedLists << box;
             grid->addWidget(box, 0, column++);
         }
-        if (spec.after) grid->addWidget(MakeLabel(page, Utf8(spec.after)), 0, column++);
+        if (def.after) grid->addWidget(MakeLabel(page, Utf8(def.after)), 0, column++);
         grid->setColumnStretch(column, 1);
-        auto* example = MakeLabel(page, spec.example.join('\n'));
+        auto* example = MakeLabel(page, def.example.join('\n'));
         example->setObjectName(QString("Beispiel%1").arg(index));
         example->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(example, 1, 0, 1, column + 1);
         grid->setRowStretch(1, 1);
-        PageControl2->insertTab(index++, page, Utf8(spec.caption));
+        PageControl2->insertTab(index++, page, Utf8(def.caption));
     }
 
     struct ConditionSpec {
@@ -199,27 +199,27 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
         grid->setColumnStretch(1, 1);
         (repeat ? PageControl3 : PageControl4) = inner;
 
-        for (const auto& spec : conditions(repeat)) {
+        for (const auto& def : conditions(repeat)) {
             auto* tab = new QWidget;
             auto* row = new QHBoxLayout(tab);
             row->setContentsMargins(6, 6, 6, 6);
-            row->addWidget(MakeLabel(tab, Utf8(spec.caption)));
-            if (spec.box1.name) {
-                QComboBox* box = MakeBox(tab, spec.box1, 1);
+            row->addWidget(MakeLabel(tab, Utf8(def.caption)));
+            if (def.box1.name) {
+                QComboBox* box = MakeBox(tab, def.box1, 1);
                 fixedLists << box;
                 row->addWidget(box);
             }
-            if (spec.between) row->addWidget(MakeLabel(tab, Utf8(spec.between)));
-            if (spec.box2.name) {
-                QComboBox* box = MakeBox(tab, spec.box2, 2);
-                if (spec.box2.fixed) fixedLists << box;
-                if (QLatin1String(spec.box2.name) == QLatin1String("CF1002")) cf1002 = box;
+            if (def.between) row->addWidget(MakeLabel(tab, Utf8(def.between)));
+            if (def.box2.name) {
+                QComboBox* box = MakeBox(tab, def.box2, 2);
+                if (def.box2.fixed) fixedLists << box;
+                if (QLatin1String(def.box2.name) == QLatin1String("CF1002")) cf1002 = box;
                 row->addWidget(box);
             }
-            if (spec.after) row->addWidget(MakeLabel(tab, Utf8(spec.after)));
+            if (def.after) row->addWidget(MakeLabel(tab, Utf8(def.after)));
             row->addStretch(1);
             row->setAlignment(Qt::AlignTop);
-            inner->addTab(tab, Utf8(spec.caption));
+            inner->addTab(tab, Utf8(def.caption));
         }
         PageControl2->insertTab(index++, page, repeat ? "Wiederhole" : "Wenn");
     }
