@@ -13,6 +13,7 @@
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
+#include "app/recorder_page_frame.h"
 #include "app/text.h"
 #include "recorders/time_base.h"
 #include "widgets/color_combo_box.h"
@@ -21,52 +22,12 @@
 
 namespace kelvara::gui {
 
-namespace {
-
-constexpr int BottomPanelHeight = 27;
-
-// The style's own hint leaves spare room; the panel has none to give.
-void FitToEntries(QComboBox* box, int extra = 0) {
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-    box->setFixedWidth(widest + 26 + extra);
-}
-
-} // namespace
-
 BitPage::BitPage(TForm1& f) : QWidget(nullptr), form(f) {
-    QFont small("Liberation Sans");
-    small.setPointSize(8);
-    setFont(small);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName("ddsplitter");
-    splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(3);
-    outer->addWidget(splitter);
-
-    dddiagram = new DiagramWidget(splitter);
-    dddiagram->setObjectName("dddiagram");
-    splitter->addWidget(dddiagram);
-
-    auto* panel = new QWidget(splitter);
-    panel->setObjectName("ddpanel");
-    panel->setMinimumHeight(BottomPanelHeight);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
-    splitter->addWidget(panel);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({1000, BottomPanelHeight});
-
-    ddswitch = new TRxSwitch("&Start", panel, TRxSwitch::TextPosition::Right);
-    ddswitch->setObjectName("ddswitch");
-    SetTag(ddswitch, 0);
-    ddswitch->setMinimumWidth(ddswitch->sizeHint().width());
-    row->addWidget(ddswitch);
+    const RecorderPageFrame frame = BuildRecorderPageFrame(this, "dd", "dddiagram", 27);
+    dddiagram = frame.chart;
+    QWidget* panel = frame.panel;
+    QHBoxLayout* row = frame.row;
+    ddswitch = AddStartSwitch(frame, "ddswitch");
 
     timedd = new QComboBox(panel);
     timedd->setObjectName("timedd");

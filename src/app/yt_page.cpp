@@ -13,6 +13,7 @@
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
+#include "app/recorder_page_frame.h"
 #include "app/text.h"
 #include "recorders/time_base.h"
 #include "widgets/color_combo_box.h"
@@ -23,57 +24,20 @@ namespace kelvara::gui {
 
 namespace {
 
-constexpr int BottomPanelHeight = 29;
-
 QComboBox* ChoiceBox(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     return box;
 }
 
-// The style's own hint leaves spare room; the panel has none to give.
-void FitToEntries(QComboBox* box, int extra = 0) {
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i) widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-    box->setFixedWidth(widest + 26 + extra);
-}
-
 } // namespace
 
 YtPage::YtPage(TForm1& f) : QWidget(nullptr), form(f) {
-    // The layout's 8 pt sans; the Arial-wide face lets the six controls share the
-    // bottom panel of the window's first width, as they were laid out for.
-    QFont small("Liberation Sans");
-    small.setPointSize(8);
-    setFont(small);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName("ytsplitter");
-    splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(3);
-    outer->addWidget(splitter);
-
-    YTDiagram = new DiagramWidget(splitter);
-    YTDiagram->setObjectName("YTDiagram");
-    splitter->addWidget(YTDiagram);
-
-    auto* panel = new QWidget(splitter);
-    panel->setObjectName("ytpanel");
-    panel->setMinimumHeight(BottomPanelHeight);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
-    splitter->addWidget(panel);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({1000, BottomPanelHeight});
-
-    ytswitch = new TRxSwitch("&Start", panel, TRxSwitch::TextPosition::Right);
-    ytswitch->setObjectName("ytswitch");
-    SetTag(ytswitch, 0);
-    ytswitch->setMinimumWidth(ytswitch->sizeHint().width());
-    row->addWidget(ytswitch);
+    const RecorderPageFrame frame = BuildRecorderPageFrame(this, "yt", "YTDiagram", 29);
+    YTDiagram = frame.chart;
+    QWidget* panel = frame.panel;
+    QHBoxLayout* row = frame.row;
+    ytswitch = AddStartSwitch(frame, "ytswitch");
 
     Timeyt = ChoiceBox("Timeyt", panel);
     for (const auto& t : TimeBaseTable) Timeyt->addItem(FromCp1252(t.Text));
