@@ -1,23 +1,15 @@
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "cli/commands.h"
 #include "cli/record_commands.h"
-#include "hardware/detect.h"
+#include "cli/record_options.h"
+#include "cli/tick_loop.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
 #include "recorders/diagram.h"
-#include "recorders/recorder_switch.h"
-#include "recorders/recorder_timer.h"
 #include "recorders/time_base.h"
 #include "recorders/voltage_scale.h"
 #include "recorders/yt_recorder.h"
@@ -28,74 +20,6 @@
 namespace kelvara::cli {
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
-// The recorder's timer on the command line: the sampling loop asks it whether to go on
-// and how long to wait.
-class LoopTimer final : public RecorderTimer {
-public:
-    void Enable() override { enabled = true; }
-    void Disable() override { enabled = false; }
-    bool Enabled() const override { return enabled; }
-    void SetInterval(int ms) override { interval = ms; }
-    int Interval() const { return interval; }
-
-private:
-    bool enabled = false;
-    int interval = 100;
-};
-
-// The start switch without a window: its events go straight to the handler.
-class LoopSwitch final : public RecorderSwitch {
-public:
-    std::function<void(bool on)> onChange;
-    bool StateOn() const override { return state; }
-    void SetStateOn(bool on) override {
-        if (on == state) return;
-        state = on;
-        if (onChange) onChange(on);
-    }
-
-private:
-    bool state = false;
-};
-
-// Runs the timer's ticks until the recorder disables it or the user interrupts: one
-// tick an interval after the previous one, later when a tick takes long, never in bursts.
-void RunTicks(Clock& clock, LoopTimer& timer, const std::function<void()>& tick) {
-    uint32_t last = clock.NowMs();
-    while (timer.Enabled() && !interrupted) {
-        const uint32_t due = last + static_cast<uint32_t>(std::max(timer.Interval(), 1));
-        const int32_t wait = static_cast<int32_t>(due - clock.NowMs());
-        if (wait > 0) {
-            // Short naps, so that an interrupt is noticed also at the hour-long time bases.
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, 50)));
-            continue;
-        }
-        last = clock.NowMs();
-        tick();
-    }
-}
-
-// Searches the box as the window does at start, unless the simulation is asked for.
-void FindHardware(Device& device, VoltageScale& scale, bool simulation) {
-    if (simulation) return;
-    if (DetectHardware(device) == hkZelle) scale.CountsPerVolt = 102.0;
-    if (device.HardwareKind == hkNone) std::fputs("Hardware: Keine, Simulation\n", stderr);
-}
-
-bool ParseCount(const char* text, long min, long max, long& out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno || *end || v < min || v > max) return false;
-    out = v;
-    return true;
-}
 
 // --- record yt ---
 
@@ -121,8 +45,8 @@ void YtUsage(std::FILE* out) {
 }
 
 int RecordYt(int argc, char** argv) {
-    long entry = 3;
-    long sweeps = 1;
+    int entry = 3;
+    int sweeps = 1;
     int channel = YtRecorder::ChannelAB;
     bool simulation = false;
     for (int i = 0; i < argc; ++i) {
@@ -133,9 +57,9 @@ int RecordYt(int argc, char** argv) {
             return 0;
         } else if (a == "--simulation") {
             simulation = true;
-        } else if (a == "--time-base" && ParseCount(value, 0, TimeBaseCount - 1, entry)) {
+        } else if (a == "--time-base" && value && ParseInt(value, 0, TimeBaseCount - 1, entry)) {
             ++i;
-        } else if (a == "--sweeps" && ParseCount(value, 0, 1L << 30, sweeps)) {
+        } else if (a == "--sweeps" && value && ParseInt(value, 0, 1 << 30, sweeps)) {
             ++i;
         } else if (a == "--channel" && value) {
             const std::string c = value;
@@ -158,25 +82,19 @@ int RecordYt(int argc, char** argv) {
     SteadyClock clock;
     Device device(clock);
     VoltageScale scale;
-    FindHardware(device, scale, simulation);
+    FindBox(device, scale, simulation);
 
     TDiagram diagram; // never shown; the recorder draws into nothing
     YtRecorder::ApplyLayout(diagram);
-    LoopTimer timer;
-    LoopSwitch ytswitch;
+    TickTimer timer;
+    FlagSwitch ytswitch;
     YtRecorder rec(device, clock, scale, diagram, timer, ytswitch);
-    rec.TimeytChange(static_cast<int>(entry));
+    rec.TimeytChange(entry);
     rec.ytchannel = channel;
     rec.YTDauer = sweeps != 1;
-    rec.NoHardClick = [&] {
-        device.CloseHardware();
-        std::fputs("Hardware: Keine, Simulation\n", stderr);
-    };
-    rec.OnSampleKept = [&](int i) {
-        std::fputs((rec.TextLine(i) + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    };
-    long sweepsDone = 0;
+    rec.NoHardClick = [&] { NoHardClick(device); };
+    rec.OnSampleKept = [&](int i) { WriteLine(rec.TextLine(i)); };
+    int sweepsDone = 0;
     ytswitch.onChange = [&](bool on) {
         if (on && sweepsDone > 0) {
             std::fputs("\n", stdout);
@@ -190,10 +108,8 @@ int RecordYt(int argc, char** argv) {
         }
     };
 
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
     ytswitch.SetStateOn(true);
-    RunTicks(clock, timer, [&] { rec.yttimerTimer(); });
+    RunTicks(clock, timer, [&] { rec.yttimerTimer(); }, [] { return false; });
     ytswitch.SetStateOn(false);
     return 0;
 }

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/cp1252.h"
 #include "hardware/detect.h"
 #include "hardware/device.h"
+#include "hardware/hardware_status_text.h"
 #include "recorders/voltage_scale.h"
 
 namespace kelvara::cli {
@@ -23,10 +25,8 @@ void FindBox(Device& device, VoltageScale& scale, bool simulation) {
         std::fputs("Hardware: Keine, Simulation\n", stderr);
         return;
     }
-    const THardwareKind kind = DetectHardware(device);
-    if (kind == hkZelle) scale.CountsPerVolt = 102.0;
-    if (kind == hkNone) std::fputs("Hardware: Keine, Simulation\n", stderr);
-    else std::fprintf(stderr, "Hardware: Art %d\n", static_cast<int>(kind));
+    if (DetectHardware(device) == hkZelle) scale.CountsPerVolt = 102.0;
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(HardwareStatusText(device)).c_str());
 }
 
 void NoHardClick(Device& device) {

@@ -12,7 +12,7 @@ namespace kelvara::cli {
 bool ParseInt(const std::string& text, int min, int max, int& out);
 
 // Without --simulation the box is searched for as at the window's start; a Zelle box
-// changes the voltage scale. The kind found goes to standard error.
+// changes the voltage scale. The status line the window would show goes to standard error.
 void FindBox(Device& device, VoltageScale& scale, bool simulation);
 
 // The fallback of a recorder whose reading fails: simulation from now on.
