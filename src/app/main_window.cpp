@@ -151,20 +151,16 @@ private:
 } // namespace
 
 void TForm1::FormShow() {
-    if (searchAfterFirstFrame) {
-        // A silent port costs a quarter of a second per probe; the window shows first,
-        // with its program page ready, and says that it is searching.
+    // 1. Search for the hardware and show what was found. A silent port costs a quarter
+    //    of a second per probe, so the application shows its window first, saying that
+    //    it searches, and searches right after the first frame.
+    if (!searchAfterFirstFrame) {
+        ShowHardwareStatus();
+    } else {
         SetStatusLine(QString::fromStdString(SearchingStatusText()));
-        program->SetUpNewProgram();
-        if (program->files().OpenCommandLineFile(args)) SetActivePage(5);
-        if (QWindow* window = windowHandle())
-            new AfterFirstFrame(window, [this] { ShowHardwareStatus(); });
-        else
-            QTimer::singleShot(0, this, &TForm1::ShowHardwareStatus);
-        return;
+        if (QWindow* window = windowHandle()) new AfterFirstFrame(window, [this] { ShowHardwareStatus(); });
+        else QTimer::singleShot(0, this, &TForm1::ShowHardwareStatus);
     }
-    // 1. Search for the hardware and show what was found.
-    ShowHardwareStatus();
     // 2. The program page: a new program.
     program->SetUpNewProgram();
     // 3. A program file named on the command line.
