@@ -1,4 +1,4 @@
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 
 #include <chrono>
 
