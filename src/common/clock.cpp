@@ -11,4 +11,10 @@ uint32_t SteadyClock::NowMs() {
     return static_cast<uint32_t>(static_cast<uint64_t>(ms));
 }
 
+void DelayMs(Clock& clock, uint32_t ms) {
+    const uint32_t start = clock.NowMs();
+    while (static_cast<uint32_t>(clock.NowMs() - start) < ms) {
+    }
+}
+
 } // namespace kelvara

@@ -17,4 +17,8 @@ public:
     uint32_t NowMs() override;
 };
 
+// Waits on the clock until ms have passed, across its wrap; a busy wait, so it is
+// accurate to the millisecond.
+void DelayMs(Clock& clock, uint32_t ms);
+
 } // namespace kelvara
