@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
-#include "paint/recording_surface.h"
+#include "doubles/fake_clock.h"
+#include "doubles/recording_surface.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_switch.h"

@@ -14,7 +14,7 @@
 #include "app/app_font.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;

@@ -16,7 +16,7 @@
 #include "app/analog_meter.h"
 #include "app/app_font.h"
 #include "paint/analog_meter.h"
-#include "paint/recording_surface.h"
+#include "doubles/recording_surface.h"
 #include "widgets/qt_surface.h"
 
 using namespace kelvara;

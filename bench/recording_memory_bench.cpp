@@ -25,7 +25,7 @@
 
 #include "app/app_font.h"
 #include "app/main_window.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "widgets/rx_switch.h"
 
 using namespace kelvara;

@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"

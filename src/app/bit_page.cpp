@@ -14,7 +14,7 @@
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
 #include "app/recorder_page_frame.h"
-#include "app/text.h"
+#include "widgets/text.h"
 #include "recorders/time_base.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"

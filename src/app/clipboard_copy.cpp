@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QWidget>
 
-#include "app/text.h"
+#include "widgets/text.h"
 
 namespace kelvara::gui {
 

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "app/text.h"
+#include "widgets/text.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/tag.h"
 

@@ -11,7 +11,7 @@
 #include "app/diagram_widget.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
-#include "app/text.h"
+#include "widgets/text.h"
 #include "hardware/detect.h"
 #include "hardware/hardware_status_text.h"
 #include "widgets/tag.h"

@@ -3,7 +3,7 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 
-#include "app/text.h"
+#include "widgets/text.h"
 
 namespace kelvara::gui {
 

@@ -7,7 +7,7 @@
 #include "app/app_font.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "app/qt_key_state.h"
 #include "app/qt_user_prompt.h"
 #include "app/run_tab.h"
-#include "app/text.h"
+#include "widgets/text.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "widgets/multi_line_tabs.h"

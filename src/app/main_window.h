@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "program/interpreter.h"
 #include "recorders/voltage_scale.h"
 

@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-#include "app/text.h"
+#include "widgets/text.h"
 
 namespace kelvara::gui {
 

@@ -11,7 +11,7 @@
 #include <QSaveFile>
 #include <QTextOption>
 
-#include "app/text.h"
+#include "widgets/text.h"
 #include "program/editor.h"
 #include "program/line_list.h"
 

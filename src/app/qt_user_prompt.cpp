@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/text.h"
+#include "widgets/text.h"
 
 namespace kelvara::gui {
 

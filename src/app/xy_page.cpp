@@ -15,7 +15,7 @@
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
-#include "app/text.h"
+#include "widgets/text.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"

@@ -7,7 +7,7 @@
 #include "hardware/detect.h"
 #include "hardware/device.h"
 #include "hardware/hardware_status_text.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 
 namespace kelvara::cli {
 

@@ -6,7 +6,7 @@
 #include "cli/record_options.h"
 #include "cli/tick_loop.h"
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/diagram.h"
 #include "recorders/time_base.h"

@@ -8,7 +8,7 @@
 #include "cli/record_options.h"
 #include "cli/tick_loop.h"
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "recorders/diagram.h"
 #include "recorders/time_base.h"
 #include "recorders/voltage_scale.h"

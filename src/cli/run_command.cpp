@@ -12,7 +12,7 @@
 #include "common/cp1252.h"
 #include "hardware/detect.h"
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "program/interpreter.h"
 #include "program/line_list.h"
 #include "program/load_program_file.h"

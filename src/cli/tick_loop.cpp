@@ -5,7 +5,7 @@
 #include <csignal>
 #include <thread>
 
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 
 namespace kelvara::cli {
 

@@ -77,11 +77,7 @@ void Device::CloseHardware() {
     HardwareKind = hkNone;
 }
 
-void Device::DelayMs(uint32_t ms) {
-    const uint32_t start = clock.NowMs();
-    while (static_cast<uint32_t>(clock.NowMs() - start) < ms) {
-    }
-}
+void Device::DelayMs(uint32_t ms) { kelvara::DelayMs(clock, ms); }
 
 void Device::StartStopwatch() { StopwatchStart = clock.NowMs(); }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hardware/hardware_kind.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "hardware/platform/usb_driver.h"
 #include "hardware/platform/user_prompt.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "program/key_state.h"
 #include "program/line_list.h"
 #include "program/output_lines.h"

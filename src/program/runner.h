@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 
 namespace kelvara {
 

@@ -1,7 +1,7 @@
 #include "recorders/bit_recorder.h"
 
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"

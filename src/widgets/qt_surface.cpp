@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/text.h"
+#include "widgets/text.h"
 
 namespace kelvara::gui {
 

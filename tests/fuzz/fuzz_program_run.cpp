@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "program/interpreter.h"
 #include "program/key_state.h"
 #include "program/line_list.h"

@@ -10,7 +10,7 @@
 
 #include "hardware/detect.h"
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "hardware/platform/serial_port.h"
 #include "hardware/platform/usb_driver.h"
 

@@ -13,7 +13,7 @@
 #include "app/diagram_widget.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"

@@ -22,7 +22,7 @@
 #include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "hardware/serial_definition.h"
 #include "integration/box_process.h"
 #include "recorders/xy_recorder.h"

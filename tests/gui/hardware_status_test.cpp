@@ -15,7 +15,7 @@
 #include "app/analog_meter.h"
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "integration/box_process.h"
 #include "usb_box_server.h"
 #include "widgets/rx_switch.h"

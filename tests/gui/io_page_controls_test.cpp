@@ -5,7 +5,7 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "widgets/am_adv_led.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"

@@ -7,7 +7,7 @@
 #include "app/app_font.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "widgets/am_adv_led.h"
 #include "widgets/counter.h"
 #include "widgets/rx_switch.h"

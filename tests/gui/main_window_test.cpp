@@ -12,7 +12,7 @@
 #include "app/program_page.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/rx_label.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;

@@ -10,7 +10,7 @@
 #include "app/command_tabs.h"
 #include "app/main_window.h"
 #include "app/program_page.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "widgets/tag.h"
 
 using namespace kelvara;

@@ -26,7 +26,7 @@
 #include "app/program_files.h"
 #include "app/program_page.h"
 #include "gui/modal_answer.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;

@@ -9,7 +9,7 @@
 #include "app/program_files.h"
 #include "app/program_page.h"
 #include "app/run_tab.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;

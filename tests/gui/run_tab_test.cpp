@@ -13,7 +13,7 @@
 #include "app/program_page.h"
 #include "app/qt_key_state.h"
 #include "app/run_tab.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;

@@ -13,7 +13,7 @@
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
 #include "app/yt_page.h"
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "doubles/fake_clock.h"
 #include "hardware/device.h"
 
 using namespace kelvara;

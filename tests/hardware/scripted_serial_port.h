@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware/platform/clock.h"
+#include "doubles/fake_clock.h"
 #include "hardware/platform/serial_port.h"
 
 namespace kelvara::test {

@@ -2,7 +2,7 @@
 
 #include "hardware/detect.h"
 #include "hardware/device.h"
-#include "hardware/platform/scripted_user_prompt.h"
+#include "doubles/scripted_user_prompt.h"
 #include "hardware/scripted_serial_port.h"
 #include "hardware/scripted_usb_driver.h"
 

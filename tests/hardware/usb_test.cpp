@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "doubles/fake_clock.h"
 #include "hardware/device.h"
 #include "hardware/scripted_usb_driver.h"
 

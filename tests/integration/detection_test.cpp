@@ -17,7 +17,7 @@
 #include "hardware/detect.h"
 #include "hardware/device.h"
 #include "hardware/hardware_status_text.h"
-#include "hardware/platform/scripted_user_prompt.h"
+#include "doubles/scripted_user_prompt.h"
 #include "usb_box_server.h"
 
 using namespace kelvara;

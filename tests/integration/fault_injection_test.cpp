@@ -15,7 +15,7 @@
 #include "box_process.h"
 #include "hardware/detect.h"
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
+#include "common/clock.h"
 #include "hardware/platform/serial_port.h"
 #include "hardware/platform/usb_socket_driver.h"
 #include "hardware/serial_definition.h"

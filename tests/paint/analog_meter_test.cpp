@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "paint/recording_surface.h"
+#include "doubles/recording_surface.h"
 
 using namespace kelvara;
 using Op = RecordingSurface::Op;

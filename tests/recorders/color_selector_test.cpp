@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "paint/recording_surface.h"
+#include "doubles/recording_surface.h"
 #include "recorders/color_selector.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_timer.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "paint/recording_surface.h"
+#include "doubles/recording_surface.h"
 #include "recorders/diagram.h"
 
 using namespace kelvara;

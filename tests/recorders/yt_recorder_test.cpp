@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "hardware/device.h"
-#include "hardware/platform/clock.h"
-#include "paint/recording_surface.h"
+#include "doubles/fake_clock.h"
+#include "doubles/recording_surface.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"

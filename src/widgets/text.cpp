@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "widgets/text.h"
 
 #include "common/cp1252.h"
 

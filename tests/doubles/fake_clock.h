@@ -1,21 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "common/clock.h"
+
 namespace kelvara {
-
-// Millisecond clock as an unsigned 32-bit count that wraps after about 49.7 days.
-// All waiting and time stamping in the core goes through it, so tests can set the time.
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual uint32_t NowMs() = 0;
-};
-
-// The machine's monotonic clock, counted from the first call in the process.
-class SteadyClock final : public Clock {
-public:
-    uint32_t NowMs() override;
-};
 
 // Test double: time moves only when told to. Each reading can also advance it by a
 // fixed step, so busy waits on it end without a second thread.

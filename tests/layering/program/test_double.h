@@ -1,0 +1,2 @@
+#pragma once
+  #  include <doubles/fake_clock.h>
