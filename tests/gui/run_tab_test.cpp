@@ -110,7 +110,7 @@ private slots:
         run->RxSlider1->setValue(0); // slow, to see the restart
         run->ButtonRUN->click();
         QTRY_VERIFY(runner->StepsRun() > stopped);
-        QVERIFY(form->interpreter().Zahl <= 1); // begun again from line 0
+        QVERIFY(form->station().interpreter().Zahl <= 1); // begun again from line 0
         run->ButtonRUN->click();
         QVERIFY(runner->Suspended());
     }
@@ -149,20 +149,20 @@ private slots:
         run->ButtonRUN->click();
         QTRY_VERIFY(run->runner()->StepsRun() > 3);
         run->CheckBox2->click();
-        QVERIFY(!form->interpreter().MarkLines);
-        const int marked = form->interpreter().MarkedLine;
+        QVERIFY(!form->station().interpreter().MarkLines);
+        const int marked = form->station().interpreter().MarkedLine;
         const uint64_t steps = run->runner()->StepsRun();
         QTRY_VERIFY(run->runner()->StepsRun() > steps + 3);
         QCOMPARE(list->selectedItems().size(), 1);
         QVERIFY(list->item(marked)->isSelected());
 
         run->CheckBox2->click();
-        QVERIFY(form->interpreter().MarkLines);
+        QVERIFY(form->station().interpreter().MarkLines);
         const uint64_t again = run->runner()->StepsRun();
         QTRY_VERIFY(run->runner()->StepsRun() > again + 3);
         run->ButtonRUN->click();
         QVERIFY(list->item(marked)->isSelected());
-        QVERIFY(list->item(form->interpreter().MarkedLine)->isSelected());
+        QVERIFY(list->item(form->station().interpreter().MarkedLine)->isSelected());
     }
 
     void aKeyPressEndsALoopOnTastendruck() {

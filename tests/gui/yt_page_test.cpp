@@ -11,8 +11,10 @@
 #include <memory>
 
 #include "app/diagram_widget.h"
+#include "app/io_page.h"
 #include "app/main_window.h"
 #include "app/yt_page.h"
+#include "gui/page_alone.h"
 #include "hardware/platform/clock.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
@@ -24,20 +26,9 @@ using namespace kelvara::gui;
 
 namespace {
 
-// The main window on the Y-t page, chosen as a user would (which also stops the
-// input/output poll), with the sweep clock in the test's hand.
-struct Window {
-    FakeClock clock{5000};
-    TForm1 form{clock, {}};
-    YtPage* page = nullptr;
-
-    Window() {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PageControl1->setCurrentIndex(2);
-        page = form.ytPage();
-        QCoreApplication::processEvents();
-    }
+// The Y-t page on its station, with the sweep clock in the test's hand.
+struct Page : PageAlone<YtPage> {
+    Page() : PageAlone(5000) {}
     void Ticks(int n, uint32_t stepMs = 20) {
         for (int i = 0; i < n && page->yttimer->isActive(); ++i) {
             clock.Advance(stepMs);
@@ -50,6 +41,22 @@ struct Window {
             for (int x = 0; x < img.width(); ++x)
                 if (img.pixelColor(x, y) == c) ++n;
         return n;
+    }
+};
+
+// The main window on the Y-t page, chosen as a user would (which also stops the
+// input/output poll), for what the page does as a part of it.
+struct Window {
+    FakeClock clock{5000};
+    TForm1 form{clock, {}};
+    YtPage* page = nullptr;
+
+    Window() {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.PageControl1->setCurrentIndex(2);
+        page = form.ytPage();
+        QCoreApplication::processEvents();
     }
 };
 
@@ -72,10 +79,8 @@ class YtPageTest : public QObject {
     Q_OBJECT
 private slots:
     void thePageHoldsEveryControlWithItsStartValues() {
-        Window w;
-        YtPage* p = w.form.findChild<YtPage*>("TabSheet3");
-        QVERIFY(p);
-        QCOMPARE(w.form.PageControl1->tabText(2), QString("TY-Schreiber"));
+        Page w;
+        YtPage* p = w.page;
         QVERIFY(p->findChild<DiagramWidget*>("YTDiagram"));
         auto* timeyt = p->findChild<QComboBox*>("Timeyt");
         QCOMPARE(timeyt->count(), 23);
@@ -99,12 +104,24 @@ private slots:
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren"));
         QCOMPARE(menu->actions()[1]->text(), QString("Kopieren als Text"));
-        // The window's walk over its toggle switches finds the start switch, Tag 0.
+    }
+
+    void inTheWindowThePageIsTheThirdTabAndItsStartSwitchIsPolled() {
+        Window w;
+        YtPage* p = w.form.findChild<YtPage*>("TabSheet3");
+        QVERIFY(p);
+        QCOMPARE(w.form.PageControl1->tabText(2), QString("TY-Schreiber"));
+        const QComboBox* sel = p->ytcolorsel;
+        // The start switch, Tag 0, is one of the input/output poll's switches.
         TRxSwitch* sw = nullptr;
         for (auto* s : w.form.findChildren<TRxSwitch*>())
             if (s->objectName() == "ytswitch") sw = s;
         QVERIFY(sw);
         QCOMPARE(Tag(sw), 0);
+        QVERIFY(!sw->StateOn());
+        sw->setStateOn(true);
+        w.form.station().device().WriteDigitalOutputs(255);
+        w.form.ioPage()->Timer1Timer();
         QVERIFY(!sw->StateOn());
         // All six controls fit in the bottom panel of the window's first size.
         const QWidget* last = sel;
@@ -112,7 +129,7 @@ private slots:
     }
 
     void aSweepDrawsBothCurvesEndsByItselfAndUnlocksTheChoices() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         QVERIFY(w.page->yttimer->isActive());
         QCOMPARE(w.page->yttimer->interval(), 20);
@@ -131,7 +148,7 @@ private slots:
     }
 
     void theRealTimerRunsTheSweep() {
-        Window w;
+        Page w;
         w.clock.SetStepPerRead(5); // each reading moves the sweep on
         w.page->Timeyt->setCurrentIndex(0);
         w.page->TimeytChange(0);
@@ -141,19 +158,19 @@ private slots:
     }
 
     void turningTheSwitchOffStopsAndKeepsTheSamples() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(150);
         // What the input/output poll does to every toggle switch of Tag 0.
         const int outputByte = 0;
-        for (auto* s : w.form.findChildren<TRxSwitch*>()) s->setStateOn((Tag(s) & outputByte) != 0);
+        for (auto* s : w.page->findChildren<TRxSwitch*>()) s->setStateOn((Tag(s) & outputByte) != 0);
         QVERIFY(!w.page->yttimer->isActive());
         QCOMPARE(w.page->recorder().YtCount, 150);
         QVERIFY(w.page->Timeyt->isEnabled());
     }
 
     void copyAsTextPutsCrLfLinesOnTheClipboard() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(3);
         w.page->KopierenalsText1Click();
@@ -173,7 +190,7 @@ private slots:
     }
 
     void copyAsTextUsesTheLocalesDecimalSeparator() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(2);
         GermanNumbers german;
@@ -184,7 +201,7 @@ private slots:
     }
 
     void copyAsTextWithoutSamplesLeavesTheClipboardAsItWas() {
-        Window w;
+        Page w;
         QGuiApplication::clipboard()->setText("vorher");
         w.page->KopierenalsText1Click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
@@ -201,7 +218,7 @@ private slots:
     }
 
     void choosingAPenShowsItsColourAndANewOneRedrawsTheCurve() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(100);
         w.page->ytswitch->setStateOn(false);
@@ -224,7 +241,7 @@ private slots:
     }
 
     void theTimeBaseRescalesTheKeptSamples() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(150);
         w.page->ytswitch->setStateOn(false);
