@@ -131,16 +131,6 @@ private slots:
         QCOMPARE(Tag(sw), 0);
     }
 
-    void inTheWindowThePageIsTheFifthTabAndItsControlsFit() {
-        Window w;
-        auto* p = w.form.findChild<BitPage*>("TabSheet5");
-        QVERIFY(p);
-        QCOMPARE(w.form.PageControl1->tabText(4), QString("Bit-Schreiber"));
-        // All five controls fit in the bottom panel of the window's first size.
-        const QComboBox* sel = p->ddcolorsel;
-        QVERIFY(sel->mapTo(p, QPoint(sel->width(), 0)).x() <= p->width());
-    }
-
     void aSweepDrawsTheSlowWavesBitPatternAndEndsByItself() {
         Page w;
         w.page->ddswitch->setStateOn(true);

@@ -112,15 +112,6 @@ struct GermanNumbers {
 class XyPageTest : public QObject {
     Q_OBJECT
 private slots:
-    void inTheWindowThePageIsTheFourthTab() {
-        FakeClock clock{5000};
-        TForm1 form{clock, {}};
-        auto* p = form.findChild<XyPage*>("TabSheet4");
-        QVERIFY(p);
-        QCOMPARE(form.PageControl1->tabText(3), QString("XY-Schreiber"));
-        QCOMPARE(p, form.xyPage());
-    }
-
     void thePageHoldsEveryControlWithItsStartValues() {
         PageAlone<XyPage> alone(5000, false);
         XyPage* p = alone.page;

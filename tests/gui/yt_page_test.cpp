@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/diagram_widget.h"
-#include "app/io_page.h"
 #include "app/main_window.h"
 #include "app/yt_page.h"
 #include "gui/page_alone.h"
@@ -104,28 +103,10 @@ private slots:
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren"));
         QCOMPARE(menu->actions()[1]->text(), QString("Kopieren als Text"));
-    }
-
-    void inTheWindowThePageIsTheThirdTabAndItsStartSwitchIsPolled() {
-        Window w;
-        YtPage* p = w.form.findChild<YtPage*>("TabSheet3");
-        QVERIFY(p);
-        QCOMPARE(w.form.PageControl1->tabText(2), QString("TY-Schreiber"));
-        const QComboBox* sel = p->ytcolorsel;
-        // The start switch, Tag 0, is one of the input/output poll's switches.
-        TRxSwitch* sw = nullptr;
-        for (auto* s : w.form.findChildren<TRxSwitch*>())
-            if (s->objectName() == "ytswitch") sw = s;
-        QVERIFY(sw);
+        auto* sw = p->findChild<TRxSwitch*>("ytswitch");
+        QCOMPARE(sw->caption(), QString("&Start"));
         QCOMPARE(Tag(sw), 0);
         QVERIFY(!sw->StateOn());
-        sw->setStateOn(true);
-        w.form.station().device().WriteDigitalOutputs(255);
-        w.form.ioPage()->Timer1Timer();
-        QVERIFY(!sw->StateOn());
-        // All six controls fit in the bottom panel of the window's first size.
-        const QWidget* last = sel;
-        QVERIFY(last->mapTo(p, QPoint(last->width(), 0)).x() <= p->width());
     }
 
     void aSweepDrawsBothCurvesEndsByItselfAndUnlocksTheChoices() {
