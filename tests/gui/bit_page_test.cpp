@@ -14,6 +14,7 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "gui/page_alone.h"
+#include "gui/window_on.h"
 #include "hardware/platform/clock.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
@@ -29,19 +30,8 @@ struct Alone : PageAlone<BitPage> {
     Alone() : PageAlone(5000) {}
 };
 
-// The main window on the bit page, chosen as a user would, for what the page does as a
-// part of it.
-struct InWindow {
-    FakeClock clock{5000};
-    TForm1 form{clock, {}};
-    BitPage* page = nullptr;
-
-    InWindow() {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PageControl1->setCurrentIndex(4);
-        page = form.bitPage();
-    }
+struct InWindow : WindowOn<BitPage> {
+    InWindow() : WindowOn(4, &TForm1::bitPage, 5000) {}
 };
 
 // Either, with the sweep clock in the test's hand.

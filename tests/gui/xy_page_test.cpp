@@ -15,6 +15,7 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "gui/page_alone.h"
+#include "gui/window_on.h"
 #include "app/xy_page.h"
 #include "hardware/platform/clock.h"
 #include "widgets/color_combo_box.h"
@@ -31,19 +32,8 @@ struct Alone : PageAlone<XyPage> {
     Alone() : PageAlone(5000) {}
 };
 
-// The main window on the X-Y page, chosen as a user would, for what the page does as a
-// part of it.
-struct InWindow {
-    FakeClock clock{5000};
-    TForm1 form{clock, {}};
-    XyPage* page = nullptr;
-
-    InWindow() {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PageControl1->setCurrentIndex(3);
-        page = form.xyPage();
-    }
+struct InWindow : WindowOn<XyPage> {
+    InWindow() : WindowOn(3, &TForm1::xyPage, 5000) {}
 };
 
 // Either. The page's own timer is stopped so that the test's ticks, on the fake clock,

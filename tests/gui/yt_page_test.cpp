@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/yt_page.h"
 #include "gui/page_alone.h"
+#include "gui/window_on.h"
 #include "hardware/platform/clock.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
@@ -43,20 +44,8 @@ struct Page : PageAlone<YtPage> {
     }
 };
 
-// The main window on the Y-t page, chosen as a user would (which also stops the
-// input/output poll), for what the page does as a part of it.
-struct Window {
-    FakeClock clock{5000};
-    TForm1 form{clock, {}};
-    YtPage* page = nullptr;
-
-    Window() {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PageControl1->setCurrentIndex(2);
-        page = form.ytPage();
-        QCoreApplication::processEvents();
-    }
+struct Window : WindowOn<YtPage> {
+    Window() : WindowOn(2, &TForm1::ytPage, 5000) {}
 };
 
 // Switches the C library's numbers to German for the life of the object.
