@@ -125,8 +125,8 @@ void IoPage::AddPolledSwitches(const QList<TRxSwitch*>& others) {
 void IoPage::Timer1Timer() {
     Device& dev = station.device();
     const int o = dev.GetDigitalOutputs();
-    // Every toggle switch of the window, the recorders' start switches (Tag 0) included;
-    // each switch that changes raises its event at once, in the middle of this walk.
+    // Every polled switch, the recorders' start switches (Tag 0) included; each switch
+    // that changes raises its event at once, in the middle of this walk.
     for (const Tagged<TRxSwitch>& sw : switches)
         if (sw.control) sw.control->setStateOn((sw.tag & o) != 0);
 
