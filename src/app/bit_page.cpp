@@ -12,9 +12,9 @@
 
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
-#include "app/main_window.h"
 #include "app/recorder_page_frame.h"
 #include "widgets/text.h"
+#include "app/station.h"
 #include "recorders/time_base.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
@@ -22,7 +22,7 @@
 
 namespace kelvara::gui {
 
-BitPage::BitPage(TForm1& f) : QWidget(nullptr), form(f) {
+BitPage::BitPage(Station& s) : QWidget(nullptr), station(s) {
     const RecorderPageFrame frame = BuildRecorderPageFrame(this, "dd", "dddiagram", 27);
     dddiagram = frame.chart;
     QWidget* panel = frame.panel;
@@ -68,7 +68,7 @@ BitPage::BitPage(TForm1& f) : QWidget(nullptr), form(f) {
     BitRecorder::ApplyLayout(chart);
     timerAdapter = std::make_unique<QtRecorderTimer>(*ddtimer);
     switchAdapter = std::make_unique<QtRecorderSwitch>(*ddswitch);
-    rec = std::make_unique<BitRecorder>(form.device(), form.clock(), chart, *timerAdapter, *switchAdapter);
+    rec = std::make_unique<BitRecorder>(station.device(), station.clock(), chart, *timerAdapter, *switchAdapter);
     for (const auto& e : rec->Colors().Elements()) ddcolorsel->addItem(FromCp1252(e.name));
     FitToEntries(ddcolorsel, 5);
 
@@ -77,7 +77,7 @@ BitPage::BitPage(TForm1& f) : QWidget(nullptr), form(f) {
     ddcolorsel->setCurrentIndex(rec->ddcolorsel);
     colordd->setColorValue(clNavy);
 
-    rec->NoHardClick = [this] { form.NoHardClick(); };
+    rec->NoHardClick = [this] { station.NoHardClick(); };
     rec->OnChoicesEnabled = [this](bool enabled) { timedd->setEnabled(enabled); };
 
     connect(ddswitch, &TRxSwitch::on, this, &BitPage::ddswitchOff);

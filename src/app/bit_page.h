@@ -15,7 +15,7 @@ namespace kelvara::gui {
 
 class DiagramWidget;
 class TColorComboBox;
-class TForm1;
+class Station;
 class TRxSwitch;
 
 // Page "Bit-Schreiber": the eight digital inputs as square waves over the chosen time
@@ -23,7 +23,7 @@ class TRxSwitch;
 class BitPage : public QWidget {
     Q_OBJECT
 public:
-    explicit BitPage(TForm1& form);
+    explicit BitPage(Station& station);
     ~BitPage() override;
 
     BitRecorder& recorder() { return *rec; }
@@ -47,7 +47,7 @@ public slots:
     void MenuItem1Click();
 
 private:
-    TForm1& form;
+    Station& station;
     std::unique_ptr<QtRecorderTimer> timerAdapter;
     std::unique_ptr<QtRecorderSwitch> switchAdapter;
     std::unique_ptr<BitRecorder> rec;

@@ -1,14 +1,10 @@
-// The hardware search as the window shows it: the status line, the Zelle's scales and
-// the status bar's menu of CompuLABs on USB. Methods of TForm1 kept apart from the frame.
-#include "app/hardware_status.h"
-
+// The hardware search as the window shows it: the status line, the found kind's scales
+// and the status bar's menu of CompuLABs on USB. Methods of TForm1 kept apart from the frame.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 
-#include "app/analog_meter.h"
-#include "app/diagram_widget.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "widgets/text.h"
@@ -20,34 +16,17 @@ namespace kelvara::gui {
 
 namespace {
 
-constexpr char kZelleMeterScale[] = "0;0,5;1;1,5;2;2,5";
-constexpr double kZelleFullScaleVolts = 2.5;
-constexpr double kZelleCountsPerVolt = 102.0;
 constexpr int kLastMenuDeviceNumber = 100;
-
-// Controls are found by name, so a page the window does not have yet is simply passed.
-template <typename Control>
-Control* Find(TForm1& form, const char* name) {
-    return form.findChild<Control*>(name);
-}
 
 } // namespace
 
-void SwitchToZelleScales(TForm1& form) {
-    for (const char* name : {"Anal1", "Anal2"})
-        if (auto* meter = Find<AnalogMeter>(form, name)) meter->Anal().SetScale(kZelleMeterScale);
-    if (auto* yt = Find<DiagramWidget>(form, "YTDiagram")) yt->diagram().SetYmax(kZelleFullScaleVolts);
-    if (auto* xy = Find<DiagramWidget>(form, "xydiagram")) {
-        xy->diagram().SetYmax(kZelleFullScaleVolts);
-        xy->diagram().SetXmax(kZelleFullScaleVolts);
-    }
-    form.voltageScale().CountsPerVolt = kZelleCountsPerVolt;
-}
-
 void TForm1::ShowHardwareStatus() {
     // Blocks the window until the search ends; with Ctrl held it asks about each find.
+    Device& dev = st.device();
+    st.SetSearchRunning(true);
     const int32_t kind = DetectHardware(dev);
-    if (kind == hkZelle) SwitchToZelleScales(*this);
+    st.SetSearchRunning(false);
+    st.ApplyFoundKind(kind);
     SetStatusLine(FromCp1252(HardwareStatusText(kind, dev.ActiveComPort(), UsbDeviceNumberText(dev))));
 }
 
@@ -74,7 +53,7 @@ void TForm1::PopupMenu3Popup() {
         entry->deleteLater(); // the menu may still be delivering this entry's click
     }
     for (int number = 0; number <= kLastMenuDeviceNumber; ++number) {
-        if (!UsbDeviceExists(dev, number)) continue;
+        if (!UsbDeviceExists(st.device(), number)) continue;
         QAction* entry = PopupMenu3->addAction(FromCp1252(UsbMenuEntryText(number)));
         SetTag(entry, number);
         connect(entry, &QAction::triggered, this, [this, entry] { MyPopupHandler(entry); });
@@ -83,7 +62,7 @@ void TForm1::PopupMenu3Popup() {
 
 void TForm1::MyPopupHandler(QAction* entry) {
     const int number = Tag(entry);
-    if (SelectUsbDevice(dev, number)) SetStatusLine(FromCp1252(UsbChosenStatusText(number)));
+    if (SelectUsbDevice(st.device(), number)) SetStatusLine(FromCp1252(UsbChosenStatusText(number)));
     else SetStatusLine(FromCp1252(UsbNotChosenStatusText()));
 }
 

@@ -1,13 +1,11 @@
 #include "app/io_page.h"
 
-#include <algorithm>
-
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/analog_meter.h"
-#include "app/main_window.h"
+#include "app/station.h"
 #include "widgets/am_adv_led.h"
 #include "widgets/counter.h"
 #include "widgets/qt_surface.h"
@@ -80,7 +78,7 @@ QFrame* IoPage::BitPanel(const char* name, const char* wellName, int x, TCounter
     return panel;
 }
 
-IoPage::IoPage(TForm1& f) : QWidget(nullptr), form(f) {
+IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
     MeterPanel("Panel1", 4, "Analog 1", "Label1", Anal1, "Anal1", "A-Eingang");
     MeterPanel("Panel2", 220, "Analog 2", "Label2", Anal2, "Anal2", "B-Eingang");
 
@@ -92,6 +90,7 @@ IoPage::IoPage(TForm1& f) : QWidget(nullptr), form(f) {
         sw->setObjectName(b.switchName);
         sw->setGeometry(b.switchX, 5, 20, 40);
         SetTag(sw, b.tag);
+        switches.append({sw, b.tag});
         connect(sw, &TRxSwitch::on, this, &IoPage::RxSwitch1Off);
         connect(sw, &TRxSwitch::off, this, &IoPage::RxSwitch1Off);
 
@@ -101,61 +100,53 @@ IoPage::IoPage(TForm1& f) : QWidget(nullptr), form(f) {
         led->setLitColor(ToQColor(clYellow));
         led->setDarkColor(ToQColor(clBlack));
         SetTag(led, b.tag);
+        lamps.append({led, b.tag});
     }
 
     NoHard = new QPushButton("Hardware &ignorieren", this);
     NoHard->setObjectName("NoHard");
     NoHard->setGeometry(4, 228, 205, 25);
-    connect(NoHard, &QPushButton::clicked, &form, &TForm1::NoHardClick);
+    connect(NoHard, &QPushButton::clicked, &station, &Station::NoHardClick);
 
     HardFind = new QPushButton("Harware &suchen.", this);
     HardFind->setObjectName("HardFind");
     HardFind->setGeometry(220, 228, 205, 25);
-    connect(HardFind, &QPushButton::clicked, &form, &TForm1::HardFindClick);
+    connect(HardFind, &QPushButton::clicked, this, &IoPage::HardFindClicked);
+
+    connect(&station, &Station::scalesChanged, this, [this](double, const std::string& meterScale) {
+        for (AnalogMeter* meter : {Anal1, Anal2}) meter->Anal().SetScale(meterScale);
+    });
 }
 
-namespace {
-
-template <typename Entry, typename T>
-QList<Entry> Gathered(QList<Entry>& cache, const QObject& window) {
-    const auto gone = [](const Entry& e) { return e.control.isNull(); };
-    if (cache.isEmpty() || std::any_of(cache.begin(), cache.end(), gone)) {
-        cache.clear();
-        for (T* c : window.findChildren<T*>()) cache.append({c, Tag(c)});
-    }
-    return cache;
+void IoPage::AddPolledSwitches(const QList<TRxSwitch*>& others) {
+    for (TRxSwitch* sw : others) switches.append({sw, Tag(sw)});
 }
-
-} // namespace
-
-QList<IoPage::Tagged<TRxSwitch>> IoPage::Switches() { return Gathered<Tagged<TRxSwitch>, TRxSwitch>(switches, form); }
-QList<IoPage::Tagged<TAMAdvLed>> IoPage::Lamps() { return Gathered<Tagged<TAMAdvLed>, TAMAdvLed>(lamps, form); }
 
 void IoPage::Timer1Timer() {
-    Device& dev = form.device();
+    Device& dev = station.device();
     const int o = dev.GetDigitalOutputs();
-    // Every toggle switch of the window, the recorders' start switches (Tag 0) included;
-    // each switch that changes raises its event at once, in the middle of this walk.
-    for (const Tagged<TRxSwitch>& sw : Switches())
+    // Every polled switch, the recorders' start switches (Tag 0) included; each switch
+    // that changes raises its event at once, in the middle of this walk.
+    for (const Tagged<TRxSwitch>& sw : switches)
         if (sw.control) sw.control->setStateOn((sw.tag & o) != 0);
 
     const int in = dev.ReadDigitalInputs();
     if (in < 0) {
-        form.NoHardClick();
+        station.NoHardClick();
         return;
     }
-    for (const Tagged<TAMAdvLed>& led : Lamps())
+    for (const Tagged<TAMAdvLed>& led : lamps)
         if (led.control) led.control->setLedOn((led.tag & in) != 0);
     Counterin->setValue(QString::number(in));
 
     const int a = dev.ReadAnalogInput(1);
     if (a < 0) {
-        form.NoHardClick();
+        station.NoHardClick();
         return;
     }
     const int b = dev.ReadAnalogInput(2);
     if (b < 0) {
-        form.NoHardClick();
+        station.NoHardClick();
         return;
     }
     Anal1->Anal().SetValue(a);
@@ -164,10 +155,10 @@ void IoPage::Timer1Timer() {
 
 void IoPage::RxSwitch1Off() {
     int sum = 0;
-    for (const Tagged<TRxSwitch>& sw : Switches())
+    for (const Tagged<TRxSwitch>& sw : switches)
         if (sw.control && sw.control->StateOn()) sum += sw.tag;
     Counterout->setValue(QString::number(sum));
-    form.device().WriteDigitalOutputs(sum);
+    station.device().WriteDigitalOutputs(sum);
 }
 
 } // namespace kelvara::gui

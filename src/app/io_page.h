@@ -12,7 +12,7 @@ namespace kelvara::gui {
 class AnalogMeter;
 class TAMAdvLed;
 class TCounter;
-class TForm1;
+class Station;
 class TRxSwitch;
 
 // Page "Ein-/Ausgänge": the live inputs and the output switches. Controls sit at fixed
@@ -20,7 +20,11 @@ class TRxSwitch;
 class IoPage : public QWidget {
     Q_OBJECT
 public:
-    explicit IoPage(TForm1& form);
+    explicit IoPage(Station& station);
+
+    // Switches of other pages the poll sets from the output byte along with its own (the
+    // recorders' start switches, Tag 0, so always off), in the order given.
+    void AddPolledSwitches(const QList<TRxSwitch*>& others);
 
     AnalogMeter* Anal1 = nullptr;
     AnalogMeter* Anal2 = nullptr;
@@ -28,6 +32,10 @@ public:
     TCounter* Counterout = nullptr;
     QPushButton* NoHard = nullptr;
     QPushButton* HardFind = nullptr;
+
+signals:
+    // "Harware suchen.": the search is the window's, which owns the status line.
+    void HardFindClicked();
 
 public slots:
     void Timer1Timer();
@@ -39,19 +47,15 @@ private:
                        const char* meterName, const char* caption);
     QFrame* BitPanel(const char* name, const char* wellName, int x, TCounter*& counter, const char* counterName);
 
-    // The window's toggle switches and lamps in component order with their Tags, gathered
-    // once: walking the whole window and looking up each Tag on every tick took most of
-    // the idle window's processor time. The controls and their Tags are all made with the
-    // window; a control gone since makes a new walk.
+    // The polled switches and lamps with their Tags, registered as they are made: looking
+    // up each Tag on every tick took most of the idle window's processor time.
     template <typename T>
     struct Tagged {
         QPointer<T> control;
         int tag;
     };
-    QList<Tagged<TRxSwitch>> Switches();
-    QList<Tagged<TAMAdvLed>> Lamps();
 
-    TForm1& form;
+    Station& station;
     QList<Tagged<TRxSwitch>> switches;
     QList<Tagged<TAMAdvLed>> lamps;
 };

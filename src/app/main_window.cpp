@@ -21,7 +21,6 @@
 #include "app/io_page.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
-#include "app/qt_key_state.h"
 #include "app/qt_user_prompt.h"
 #include "app/run_tab.h"
 #include "widgets/text.h"
@@ -36,11 +35,11 @@
 namespace kelvara::gui {
 
 TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
-    : QMainWindow(parent), clk(clock), args(std::move(arguments)), dev(clock) {
+    : QMainWindow(parent), args(std::move(arguments)), st(clock) {
     setObjectName("Form1");
     setWindowTitle("TurboKelvara 2000");
     resize(443, 342);
-    dev.SetUserPrompt(*new QtUserPrompt(this)); // the search asks through it while Ctrl is held
+    st.device().SetUserPrompt(*new QtUserPrompt(this)); // the search asks through it while Ctrl is held
     QPalette face = palette();
     face.setColor(QPalette::Window, ToQColor(clBtnFace));
     face.setColor(QPalette::Button, ToQColor(clBtnFace));
@@ -66,29 +65,31 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     PageControl1->addTab(about, "Kelvara");
     connect(about->RxLabel2, &TRxLabel::clicked, this, &TForm1::RxLabel2Click);
 
-    io = new IoPage(*this);
+    io = new IoPage(st);
     io->setObjectName("TabSheet2");
     PageControl1->addTab(io, "Ein-/Ausgänge");
 
-    yt = new YtPage(*this);
+    yt = new YtPage(st);
     yt->setObjectName("TabSheet3");
     PageControl1->addTab(yt, "TY-Schreiber");
 
-    xy = new XyPage(*this);
+    xy = new XyPage(st);
     xy->setObjectName("TabSheet4");
     PageControl1->addTab(xy, "XY-Schreiber");
 
-    bit = new BitPage(*this);
+    bit = new BitPage(st);
     bit->setObjectName("TabSheet5");
     PageControl1->addTab(bit, "Bit-Schreiber");
 
-    program = new ProgramPage(*this);
+    program = new ProgramPage(st);
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");
-    keys = std::make_unique<QtKeyState>();
-    interp = std::make_unique<Interpreter>(dev, clk, *keys, SystemDecimalSeparator());
-    program->resetRun = [this] { interp->ResetRun(0); };
-    run = new RunTab(*this);
+    run = new RunTab(st, *program);
+
+    // The poll sets the recorders' start switches too, after its own.
+    io->AddPolledSwitches({yt->ytswitch, xy->xyswitch, bit->ddswitch});
+    connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
+    connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine("Hardware: Keine, Simulation"); });
 
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
@@ -206,11 +207,6 @@ void TForm1::SetActivePage(int index) {
 QString TForm1::StatusLine() const { return statusText->text(); }
 
 void TForm1::SetStatusLine(const QString& text) { statusText->setText(text); }
-
-void TForm1::NoHardClick() {
-    dev.CloseHardware();
-    SetStatusLine("Hardware: Keine, Simulation");
-}
 
 // ShowHardwareStatus, HardFindClick and the status bar's menu: hardware_status.cpp.
 

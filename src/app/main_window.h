@@ -1,12 +1,8 @@
 #pragma once
 #include <QMainWindow>
 #include <QStringList>
-#include <memory>
 
-#include "hardware/device.h"
-#include "common/clock.h"
-#include "program/interpreter.h"
-#include "recorders/voltage_scale.h"
+#include "app/station.h"
 
 class QAction;
 class QLabel;
@@ -23,11 +19,10 @@ class ProgramPage;
 class YtPage;
 class XyPage;
 class BitPage;
-class QtKeyState;
 class RunTab;
 
-// The main window. Owns every page and the state that lives as long as the window:
-// the device, the voltage scale and the pages' own state.
+// The main window. Assembles the pages around the station they share, and drives the
+// status line and the hardware search.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,9 +30,7 @@ public:
     TForm1(Clock& clock, QStringList arguments, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    Device& device() { return dev; }
-    VoltageScale& voltageScale() { return scale; }
-    Clock& clock() { return clk; }
+    Station& station() { return st; }
     const QStringList& arguments() const { return args; }
 
     // The application searches for the hardware once the window is on the screen, so that
@@ -61,11 +54,8 @@ public:
     XyPage* xyPage() const { return xy; }
     BitPage* bitPage() const { return bit; }
     RunTab* runTab() const { return run; }
-    Interpreter& interpreter() { return *interp; }
 
 public slots:
-    // "Hardware ignorieren", and the fallback of every poller whose read fails.
-    void NoHardClick();
     void ShowHardwareStatus();
     void PageControl1Change(int index);
     // "Harware suchen.": search again and send the switches' byte to what was found.
@@ -89,10 +79,8 @@ private:
     void PlaceAtCentre();
     void CreatePopupMenu3();
 
-    Clock& clk;
     QStringList args;
-    Device dev;
-    VoltageScale scale;
+    Station st;
     QLabel* statusText = nullptr;
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
@@ -100,8 +88,6 @@ private:
     YtPage* yt = nullptr;
     XyPage* xy = nullptr;
     BitPage* bit = nullptr;
-    std::unique_ptr<QtKeyState> keys;
-    std::unique_ptr<Interpreter> interp;
     RunTab* run = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;

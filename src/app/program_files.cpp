@@ -71,7 +71,7 @@ ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
         break;
     case ProgramFileStatus::Accepted:
         ApplyProgramFile(content, lines);
-        window->setWindowTitle(kTitle + " - " + path);
+        window->window()->setWindowTitle(kTitle + " - " + path);
         if (resetRun) resetRun();
         break;
     }
@@ -96,7 +96,7 @@ bool ProgramFiles::SaveProgramFile(const QString& path) {
         ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, reason));
         return false;
     }
-    window->setWindowTitle(kTitle + " - " + path);
+    window->window()->setWindowTitle(kTitle + " - " + path);
     return true;
 }
 

@@ -24,9 +24,9 @@ namespace kelvara::gui {
 class ProgramFiles : public QObject {
     Q_OBJECT
 public:
-    // window: the main window, whose title names the loaded file and which owns the
-    // dialogs; resetRun: the interpreter's reset after a new or loaded program.
-    ProgramFiles(QWidget* window, LineList& lines, std::function<void()> resetRun);
+    // owner: the page that owns the dialogs; the title of its window names the loaded
+    // file. resetRun: the interpreter's reset after a new or loaded program.
+    ProgramFiles(QWidget* owner, LineList& lines, std::function<void()> resetRun);
     ~ProgramFiles() override;
 
     QFileDialog* OpenDialog1 = nullptr;

@@ -10,16 +10,16 @@
 #include <QVBoxLayout>
 
 #include "app/command_tabs.h"
-#include "app/main_window.h"
 #include "app/program_editor.h"
 #include "app/program_files.h"
 #include "app/program_list_delegate.h"
+#include "app/station.h"
 #include "widgets/multi_line_tabs.h"
 #include "program/editor.h"
 
 namespace kelvara::gui {
 
-ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
+ProgramPage::ProgramPage(Station& s) : QWidget(nullptr), station(s) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -53,17 +53,24 @@ ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
     Splitter1->setStretchFactor(1, 1);
     tabs = std::make_unique<CommandTabs>(PageControl2);
     programEditor = new ProgramEditor(ListBox1, *listLines, *tabs, this);
-    programFiles = new ProgramFiles(&form, *listLines, [this] { ResetRun(); });
+    programFiles = new ProgramFiles(this, *listLines, [this] { ResetRun(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     const struct {
         const char* name;
         const char* text;
+        void (ProgramEditor::*editor)();
+        void (ProgramFiles::*files)();
     } entries[] = {
-        {"Lschen2", "Zeile Löschen"}, {nullptr, nullptr},          {"Neu1", "&Neu"},
-        {nullptr, nullptr},           {"ffnen1", "Öffnen ..."},    {"Speichern1", "Speichern ..."},
-        {nullptr, nullptr},           {"Drucken1", "Drucken"},
+        {"Lschen2", "Zeile Löschen", &ProgramEditor::Lschen2Click, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"Neu1", "&Neu", nullptr, &ProgramFiles::Neu1Click},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"ffnen1", "Öffnen ...", nullptr, &ProgramFiles::ffnen1Click},
+        {"Speichern1", "Speichern ...", nullptr, &ProgramFiles::Speichern1Click},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"Drucken1", "Drucken", nullptr, &ProgramFiles::Drucken1Click},
     };
     for (const auto& e : entries) {
         if (!e.name) {
@@ -72,19 +79,20 @@ ProgramPage::ProgramPage(TForm1& f) : QWidget(nullptr), form(f) {
         }
         QAction* a = PopupMenu1->addAction(QString::fromUtf8(e.text));
         a->setObjectName(e.name);
+        if (e.editor) connect(a, &QAction::triggered, programEditor, e.editor);
+        else connect(a, &QAction::triggered, programFiles, e.files);
     }
-    const auto entry = [this](const char* name) { return PopupMenu1->findChild<QAction*>(name); };
-    connect(entry("Lschen2"), &QAction::triggered, programEditor, &ProgramEditor::Lschen2Click);
-    connect(entry("Neu1"), &QAction::triggered, programFiles, &ProgramFiles::Neu1Click);
-    connect(entry("ffnen1"), &QAction::triggered, programFiles, &ProgramFiles::ffnen1Click);
-    connect(entry("Speichern1"), &QAction::triggered, programFiles, &ProgramFiles::Speichern1Click);
-    connect(entry("Drucken1"), &QAction::triggered, programFiles, &ProgramFiles::Drucken1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (autoPopup) PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));
     });
 }
 
 ProgramPage::~ProgramPage() = default;
+
+void ProgramPage::ResetRun() {
+    station.interpreter().ResetRun(0);
+    emit runReset();
+}
 
 void ProgramPage::SetUpNewProgram() {
     tabs->SetFixedListsToFirstItem();

@@ -1,6 +1,5 @@
 #pragma once
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "app/list_box_lines.h"
@@ -16,14 +15,14 @@ class CommandTabs;
 class MultiLineTabs;
 class ProgramEditor;
 class ProgramFiles;
-class TForm1;
+class Station;
 
 // Page "Programm": the program list above, the command tabs below, a splitter between.
 // The command tabs and the RUN tab are added by their own classes.
 class ProgramPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ProgramPage(TForm1& form);
+    explicit ProgramPage(Station& station);
     ~ProgramPage() override;
 
     QListWidget* ListBox1 = nullptr;
@@ -39,12 +38,9 @@ public:
     void SetPopupMenuAutoPopup(bool on) { autoPopup = on; }
     bool PopupMenuAutoPopup() const { return autoPopup; }
 
-    // Set by the run side: the interpreter's ResetRun(0), called after "&Neu" and after a
-    // program file was loaded so that the next step begins the program.
-    std::function<void()> resetRun;
-    void ResetRun() {
-        if (resetRun) resetRun();
-    }
+    // The interpreter's ResetRun(0), called after "&Neu" and after a program file was
+    // loaded so that the next step begins the program; tells runReset after it.
+    void ResetRun();
 
     // FormShow's part: the choice boxes on their first items, a new program with "ENDE."
     // selected, the file dialogs in the executable's folder.
@@ -54,8 +50,11 @@ public:
     ProgramEditor& editor() { return *programEditor; }
     ProgramFiles& files() { return *programFiles; }
 
+signals:
+    void runReset();
+
 private:
-    TForm1& form;
+    Station& station;
     std::unique_ptr<ListBoxLines> listLines;
     std::unique_ptr<CommandTabs> tabs;
     ProgramEditor* programEditor = nullptr;

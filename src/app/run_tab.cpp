@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "app/gui_step_hand_over.h"
-#include "app/main_window.h"
 #include "app/program_page.h"
 #include "widgets/text.h"
+#include "app/station.h"
 
 namespace kelvara::gui {
 
@@ -35,7 +35,7 @@ private:
     ProgramPage* page;
 };
 
-RunTab::RunTab(TForm1& f) : QWidget(nullptr), form(f) {
+RunTab::RunTab(Station& s, ProgramPage& p) : QWidget(nullptr), station(s), program(p) {
     setObjectName("TabSheet19");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,9 +90,9 @@ RunTab::RunTab(TForm1& f) : QWidget(nullptr), form(f) {
 
     memoLines = std::make_unique<MemoLines>(Memo1);
     buttonCaption = std::make_unique<ButtonCaption>(ButtonRUN);
-    popupMenu = std::make_unique<ListPopupMenu>(form.programPage());
+    popupMenu = std::make_unique<ListPopupMenu>(&program);
 
-    QTabWidget* tabs = form.programPage()->PageControl2;
+    QTabWidget* tabs = program.PageControl2;
     tabs->addTab(this, "RUN");
     tabs->setCurrentWidget(this);
 
@@ -106,8 +106,8 @@ RunTab::~RunTab() { FormDestroy(); }
 void RunTab::CreateRunner() {
     if (Runner1) return;
     handOver = std::make_unique<GuiStepHandOver>();
-    Runner1 = std::make_unique<Runner>(*memoLines, form.programPage()->lines(), *buttonCaption, *popupMenu,
-                                       form.interpreter(), *handOver);
+    Runner1 = std::make_unique<Runner>(*memoLines, program.lines(), *buttonCaption, *popupMenu,
+                                       station.interpreter(), *handOver);
     Runner1->RxSlider1Change(RxSlider1->value());
 }
 

@@ -14,14 +14,16 @@ class QSlider;
 namespace kelvara::gui {
 
 class GuiStepHandOver;
-class TForm1;
+class ProgramPage;
+class Station;
 
 // The "RUN" tab of the command tabs (TabSheet19): the controls of a program run and
-// the output window. Appended as the last tab of PageControl2 and shown first.
+// the output window. Appended as the last tab of the program page's PageControl2 and
+// shown first; it runs that page's program list.
 class RunTab : public QWidget {
     Q_OBJECT
 public:
-    explicit RunTab(TForm1& form);
+    RunTab(Station& station, ProgramPage& program);
     ~RunTab() override;
 
     // FormCreate: the runner, created suspended.
@@ -48,7 +50,8 @@ private:
     class ButtonCaption;
     class ListPopupMenu;
 
-    TForm1& form;
+    Station& station;
+    ProgramPage& program;
     std::unique_ptr<MemoLines> memoLines;
     std::unique_ptr<ButtonCaption> buttonCaption;
     std::unique_ptr<ListPopupMenu> popupMenu;

@@ -14,8 +14,8 @@
 
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
-#include "app/main_window.h"
 #include "widgets/text.h"
+#include "app/station.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"
@@ -40,7 +40,7 @@ QLabel* NewStatusPanel(const char* name, QWidget* parent) {
 
 } // namespace
 
-XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
+XyPage::XyPage(Station& s) : QWidget(nullptr), station(s) {
     QFont small("Liberation Sans");
     small.setPointSize(8);
     setFont(small);
@@ -142,7 +142,7 @@ XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
     XyRecorder::ApplyLayout(chart);
     timerAdapter = std::make_unique<QtRecorderTimer>(*xytimer);
     switchAdapter = std::make_unique<QtRecorderSwitch>(*xyswitch);
-    rec = std::make_unique<XyRecorder>(form.device(), form.voltageScale(), chart, *timerAdapter, *switchAdapter);
+    rec = std::make_unique<XyRecorder>(station.device(), station.voltageScale(), chart, *timerAdapter, *switchAdapter);
     for (const auto& e : rec->Colors().Elements()) xycolorsel->addItem(FromCp1252(e.name));
 
     // The defaults of window creation; the recorder has started its timer.
@@ -150,7 +150,7 @@ XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
     xycolorsel->setCurrentIndex(rec->xycolorsel);
     colorxy->setColorValue(clNavy);
 
-    rec->NoHardClick = [this] { form.NoHardClick(); };
+    rec->NoHardClick = [this] { station.NoHardClick(); };
     rec->OnStatusText = [this] {
         for (int i = 0; i < 2; ++i) StatusPanel[i]->setText(FromCp1252(rec->StatusText[i]));
     };
@@ -159,6 +159,10 @@ XyPage::XyPage(TForm1& f) : QWidget(nullptr), form(f) {
         xygauge->setValue(rec->GaugeProgress);
     };
 
+    connect(&station, &Station::scalesChanged, this, [this](double fullScaleVolts) {
+        xydiagram->diagram().SetYmax(fullScaleVolts);
+        xydiagram->diagram().SetXmax(fullScaleVolts);
+    });
     // Turning the switch off has no handler: the cursor goes on, no more points are kept.
     connect(xyswitch, &TRxSwitch::on, this, &XyPage::xyswitchOn);
     connect(xytimer, &QTimer::timeout, this, &XyPage::xytimerTimer);

@@ -16,7 +16,7 @@ namespace kelvara::gui {
 
 class DiagramWidget;
 class TColorComboBox;
-class TForm1;
+class Station;
 class TRxSwitch;
 
 // Page "XY-Schreiber": input B against input A. Its timer runs from creation on every
@@ -24,7 +24,7 @@ class TRxSwitch;
 class XyPage : public QWidget {
     Q_OBJECT
 public:
-    explicit XyPage(TForm1& form);
+    explicit XyPage(Station& station);
     ~XyPage() override;
 
     XyRecorder& recorder() { return *rec; }
@@ -50,7 +50,7 @@ public slots:
     void KopierenalsText2Click();
 
 private:
-    TForm1& form;
+    Station& station;
     std::unique_ptr<QtRecorderTimer> timerAdapter;
     std::unique_ptr<QtRecorderSwitch> switchAdapter;
     std::unique_ptr<XyRecorder> rec;

@@ -12,9 +12,9 @@
 
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
-#include "app/main_window.h"
 #include "app/recorder_page_frame.h"
 #include "widgets/text.h"
+#include "app/station.h"
 #include "recorders/time_base.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
@@ -32,7 +32,7 @@ QComboBox* ChoiceBox(const char* name, QWidget* parent) {
 
 } // namespace
 
-YtPage::YtPage(TForm1& f) : QWidget(nullptr), form(f) {
+YtPage::YtPage(Station& s) : QWidget(nullptr), station(s) {
     const RecorderPageFrame frame = BuildRecorderPageFrame(this, "yt", "YTDiagram", 29);
     YTDiagram = frame.chart;
     QWidget* panel = frame.panel;
@@ -82,8 +82,8 @@ YtPage::YtPage(TForm1& f) : QWidget(nullptr), form(f) {
     YtRecorder::ApplyLayout(chart);
     timerAdapter = std::make_unique<QtRecorderTimer>(*yttimer);
     switchAdapter = std::make_unique<QtRecorderSwitch>(*ytswitch);
-    rec = std::make_unique<YtRecorder>(form.device(), form.clock(), form.voltageScale(), chart, *timerAdapter,
-                                       *switchAdapter);
+    rec = std::make_unique<YtRecorder>(station.device(), station.clock(), station.voltageScale(), chart,
+                                       *timerAdapter, *switchAdapter);
     for (const auto& e : rec->Colors().Elements()) ytcolorsel->addItem(FromCp1252(e.name));
     FitToEntries(ytcolorsel, 5);
 
@@ -93,12 +93,14 @@ YtPage::YtPage(TForm1& f) : QWidget(nullptr), form(f) {
     ytcolorsel->setCurrentIndex(rec->ytcolorsel);
     Coloryt->setColorValue(clNavy);
 
-    rec->NoHardClick = [this] { form.NoHardClick(); };
+    rec->NoHardClick = [this] { station.NoHardClick(); };
     rec->OnChoicesEnabled = [this](bool enabled) {
         Timeyt->setEnabled(enabled);
         ytchannel->setEnabled(enabled);
     };
 
+    connect(&station, &Station::scalesChanged, this,
+            [this](double fullScaleVolts) { YTDiagram->diagram().SetYmax(fullScaleVolts); });
     connect(ytswitch, &TRxSwitch::on, this, &YtPage::ytswitchOff);
     connect(ytswitch, &TRxSwitch::off, this, &YtPage::ytswitchOff);
     connect(yttimer, &QTimer::timeout, this, &YtPage::yttimerTimer);

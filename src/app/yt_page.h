@@ -15,7 +15,7 @@ namespace kelvara::gui {
 
 class DiagramWidget;
 class TColorComboBox;
-class TForm1;
+class Station;
 class TRxSwitch;
 
 // Page "TY-Schreiber": the Y-t recorder of the analog inputs. The controls mirror their
@@ -23,7 +23,7 @@ class TRxSwitch;
 class YtPage : public QWidget {
     Q_OBJECT
 public:
-    explicit YtPage(TForm1& form);
+    explicit YtPage(Station& station);
     ~YtPage() override;
 
     YtRecorder& recorder() { return *rec; }
@@ -50,7 +50,7 @@ public slots:
     void KopierenalsText1Click();
 
 private:
-    TForm1& form;
+    Station& station;
     std::unique_ptr<QtRecorderTimer> timerAdapter;
     std::unique_ptr<QtRecorderSwitch> switchAdapter;
     std::unique_ptr<YtRecorder> rec;

@@ -14,6 +14,8 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "doubles/fake_clock.h"
+#include "gui/page_alone.h"
+#include "gui/window_on.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
@@ -23,20 +25,21 @@ using namespace kelvara::gui;
 
 namespace {
 
-// The main window on the bit page, chosen as a user would, with the sweep clock in the
-// test's hand.
-struct Window {
-    FakeClock clock{5000};
-    TForm1 form{clock, {}};
-    BitPage* page = nullptr;
+// The bit page on its station.
+struct Alone : PageAlone<BitPage> {
+    Alone() : PageAlone(5000) {}
+};
 
-    Window() {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PageControl1->setCurrentIndex(4);
-        page = form.bitPage();
-        Present();
-    }
+struct InWindow : WindowOn<BitPage> {
+    InWindow() : WindowOn(4, &TForm1::bitPage, 5000) {}
+};
+
+// Either, with the sweep clock in the test's hand.
+template <typename Host>
+struct Fixture : Host {
+    using Host::clock;
+    using Host::page;
+    Fixture() { Present(); }
     void Present() {
         QCoreApplication::processEvents();
         QTRY_VERIFY(!page->dddiagram->diagram().NeedsPaint());
@@ -49,6 +52,8 @@ struct Window {
     }
     const QImage& Image() const { return page->dddiagram->image(); }
 };
+using Page = Fixture<Alone>;
+using Window = Fixture<InWindow>;
 
 int CountPixels(const QImage& img, QColor c) {
     int n = 0;
@@ -85,10 +90,8 @@ class BitPageTest : public QObject {
     Q_OBJECT
 private slots:
     void thePageHoldsEveryControlWithItsStartValues() {
-        Window w;
-        auto* p = w.form.findChild<BitPage*>("TabSheet5");
-        QVERIFY(p);
-        QCOMPARE(w.form.PageControl1->tabText(4), QString("Bit-Schreiber"));
+        Page w;
+        BitPage* p = w.page;
         const TDiagram& d = p->findChild<DiagramWidget*>("dddiagram")->diagram();
         QCOMPARE(d.Ymax(), 8.0);
         QCOMPARE(d.Ydiv(), 1.0);
@@ -116,12 +119,10 @@ private slots:
         auto* sw = p->findChild<TRxSwitch*>("ddswitch");
         QCOMPARE(sw->caption(), QString("&Start"));
         QCOMPARE(Tag(sw), 0);
-        // All five controls fit in the bottom panel of the window's first size.
-        QVERIFY(sel->mapTo(p, QPoint(sel->width(), 0)).x() <= p->width());
     }
 
     void aSweepDrawsTheSlowWavesBitPatternAndEndsByItself() {
-        Window w;
+        Page w;
         w.page->ddswitch->setStateOn(true);
         QCOMPARE(w.page->ddtimer->interval(), 20);
         QVERIFY(!w.page->timedd->isEnabled());
@@ -141,7 +142,7 @@ private slots:
     }
 
     void dauerStartsTheNextSweepWithAClearedChart() {
-        Window w;
+        Page w;
         w.page->timedd->setCurrentIndex(0);
         w.page->timeddChange(0);
         w.page->bitdauer->setChecked(true);
@@ -168,7 +169,7 @@ private slots:
     }
 
     void copyAsTextGivesTimeAndByteWithCrLf() {
-        Window w;
+        Page w;
         int value = 5;
         w.page->recorder().ReadDigitalInputs = [&value] { return value; };
         w.page->ddswitch->setStateOn(true);
@@ -183,14 +184,14 @@ private slots:
     }
 
     void copyAsTextWithoutSamplesLeavesTheClipboardAsItWas() {
-        Window w;
+        Page w;
         QGuiApplication::clipboard()->setText("vorher");
         w.page->MenuItem1Click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
     }
 
     void aNewPenColourWhileStoppedRedrawsTheTraces() {
-        Window w;
+        Page w;
         w.page->ddswitch->setStateOn(true);
         w.Ticks(100);
         w.page->ddswitch->setStateOn(false);

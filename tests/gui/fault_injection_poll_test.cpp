@@ -75,7 +75,7 @@ struct Window {
     }
     // Opens COM1 and takes the kind, as detection does when the box answers.
     bool Attach() {
-        Device& d = form.device();
+        Device& d = form.station().device();
         if (d.OpenSerialPort(SerialDefinitionForPort(templateText, 1)) != 1) return false;
         for (int i = 0; i < 11; ++i) d.SendSerialByte(0);
         d.DelayMs(10);
@@ -118,8 +118,8 @@ private slots:
             Unplugger unplugger(w.box, 5 + 23 * i);
             QTRY_COMPARE_WITH_TIMEOUT(w.form.StatusLine(), kSimulation, 3000);
             QVERIFY(unplugger.Join());
-            QCOMPARE(w.form.device().HardwareKind, int32_t(hkNone));
-            QVERIFY(!w.form.device().SerialHandle);
+            QCOMPARE(w.form.station().device().HardwareKind, int32_t(hkNone));
+            QVERIFY(!w.form.station().device().SerialHandle);
             QVERIFY(w.form.Timer1->isActive()); // the poll goes on, simulated
             QVERIFY(w.box.Command("plug", "ready " + w.box.Link()));
         }
@@ -143,7 +143,7 @@ private slots:
             Unplugger unplugger(w.box, 5 + 17 * i);
             QTRY_COMPARE_WITH_TIMEOUT(w.form.StatusLine(), kSimulation, 3000);
             QVERIFY(unplugger.Join());
-            QCOMPARE(w.form.device().HardwareKind, int32_t(hkNone));
+            QCOMPARE(w.form.station().device().HardwareKind, int32_t(hkNone));
             const int kept = rec.YtCount;
             for (int s = 0; s < 3; ++s) {
                 QCOMPARE(int(rec.YtSamples[size_t(s)].A), 40);
@@ -175,7 +175,7 @@ private slots:
             Unplugger unplugger(w.box, 5 + 31 * i);
             QTRY_COMPARE_WITH_TIMEOUT(w.form.StatusLine(), kSimulation, 3000);
             QVERIFY(unplugger.Join());
-            QCOMPARE(w.form.device().HardwareKind, int32_t(hkNone));
+            QCOMPARE(w.form.station().device().HardwareKind, int32_t(hkNone));
             QCOMPARE(int(rec.XyPoints[0].A), 40);
             QCOMPARE(int(rec.XyPoints[0].B), 90);
             QVERIFY(page->xytimer->isActive());
@@ -209,11 +209,11 @@ private slots:
             QVERIFY2(run->Memo1->toPlainText().trimmed().endsWith("-1"),
                      qPrintable(run->Memo1->toPlainText().right(40)));
             QCOMPARE(w.form.StatusLine(), QString("Hardware: am COM1"));
-            QCOMPARE(w.form.device().HardwareKind, int32_t(hkCompuLabCom));
+            QCOMPARE(w.form.station().device().HardwareKind, int32_t(hkCompuLabCom));
             QStringList after;
             for (int l = 0; l < list->count(); ++l) after << list->item(l)->text();
             QCOMPARE(after, program);
-            w.form.device().CloseHardware();
+            w.form.station().device().CloseHardware();
             QVERIFY(w.box.Command("plug", "ready " + w.box.Link()));
         }
     }

@@ -92,7 +92,7 @@ private slots:
         form.show();
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
         QCOMPARE(MeterScale(form, "Anal1"), QString("0;1;2;3;4;5"));
-        QCOMPARE(form.voltageScale().CountsPerVolt, 51.0);
+        QCOMPARE(form.station().voltageScale().CountsPerVolt, 51.0);
         OpenStatusBarMenu(form);
         QTRY_VERIFY(form.PopupMenu3->isVisible());
         QVERIFY(form.PopupMenu3->actions().isEmpty());
@@ -114,14 +114,14 @@ private slots:
         QVERIFY(xy);
         QCOMPARE(xy->diagram().Ymax(), 2.5);
         QCOMPARE(xy->diagram().Xmax(), 2.5);
-        QCOMPARE(form.voltageScale().CountsPerVolt, 102.0);
+        QCOMPARE(form.station().voltageScale().CountsPerVolt, 102.0);
 
         box.reset(); // unplugged
         form.findChild<QPushButton*>("HardFind")->click();
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
         QCOMPARE(MeterScale(form, "Anal2"), QString("0;0,5;1;1,5;2;2,5"));
         QCOMPARE(form.findChild<DiagramWidget*>("YTDiagram")->diagram().Ymax(), 2.5);
-        QCOMPARE(form.voltageScale().CountsPerVolt, 102.0);
+        QCOMPARE(form.station().voltageScale().CountsPerVolt, 102.0);
     }
 
     void searchingAfterIgnoringTheHardwareFindsItAgainAndSendsItTheSwitches() {
@@ -144,7 +144,7 @@ private slots:
         const auto lines = box.LinesUntil("outputs 8");
         QVERIFY(!lines.empty());
         QVERIFY(std::find(lines.begin(), lines.end(), "outputs 0") != lines.end());
-        QCOMPARE(form.device().GetDigitalOutputs(), 8);
+        QCOMPARE(form.station().device().GetDigitalOutputs(), 8);
     }
 
     void withCtrlHeldTheSearchAsksAndNoPassesABoxOver() {
@@ -166,7 +166,7 @@ private slots:
         QTest::keyRelease(&form, Qt::Key_Control, Qt::NoModifier);
         QCOMPARE(answers.asked, (QStringList{"SIOS an COM1: Übernehmen?", "CAMFACE an COM2: Übernehmen?"}));
         QCOMPARE(form.StatusLine(), QString("Hardware: Camface an Com2."));
-        QCOMPARE(form.device().ActiveComPort(), 2);
+        QCOMPARE(form.station().device().ActiveComPort(), 2);
     }
 
     void usbBoxesOneAndThreeAreListedAndOneIsChosenFromTheMenu() {
@@ -187,8 +187,8 @@ private slots:
         QAction* entry = form.PopupMenu3->actions().at(1);
         QTest::mouseClick(form.PopupMenu3, Qt::LeftButton, {}, form.PopupMenu3->actionGeometry(entry).center());
         QTRY_COMPARE(form.StatusLine(), QString(" CompuLAB-USB#3 gewählt."));
-        QCOMPARE(form.device().HardwareKind, int32_t(hkCompuLabUsb));
-        QCOMPARE(QString::fromStdString(form.device().UsbDevicePath), QString("\\\\.\\CompuLABusb_3"));
+        QCOMPARE(form.station().device().HardwareKind, int32_t(hkCompuLabUsb));
+        QCOMPARE(QString::fromStdString(form.station().device().UsbDevicePath), QString("\\\\.\\CompuLABusb_3"));
 
         // Rebuilt on every opening: box 3 gone, box 1 alone is left; choosing a box
         // that went away in between says so.
@@ -198,7 +198,7 @@ private slots:
         one.Unplug();
         form.PopupMenu3->actions().at(0)->trigger();
         QCOMPARE(form.StatusLine(), QString(" Kein CompuLAB-USB: Simulation"));
-        QCOMPARE(QString::fromStdString(form.device().UsbDevicePath), QString("\\\\.\\CompuLABusb_1"));
+        QCOMPARE(QString::fromStdString(form.station().device().UsbDevicePath), QString("\\\\.\\CompuLABusb_1"));
         form.PopupMenu3->close();
     }
 };

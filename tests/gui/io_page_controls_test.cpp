@@ -1,9 +1,9 @@
-// The poll's walk over the window's switches and lamps when controls come and go.
+// The poll's switches and lamps when controls come and go.
 #include <QtTest>
 
 #include "app/app_font.h"
 #include "app/io_page.h"
-#include "app/main_window.h"
+#include "app/station.h"
 #include "hardware/device.h"
 #include "doubles/fake_clock.h"
 #include "widgets/am_adv_led.h"
@@ -30,41 +30,43 @@ private slots:
 
     void aLampGoneSinceTheLastTickLeavesTheOthersFollowingTheInputs() {
         FakeClock clock(TimeOfInput(129));
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        form.ioPage()->Timer1Timer();
-        delete form.findChild<TAMAdvLed*>("AMAdvLed9"); // bit 0
+        Station station(clock);
+        IoPage page(station);
+        page.Timer1Timer();
+        delete page.findChild<TAMAdvLed*>("AMAdvLed9"); // bit 0
         clock.Set(TimeOfInput(254));
-        form.ioPage()->Timer1Timer();
-        const auto lamps = form.findChildren<TAMAdvLed*>();
+        page.Timer1Timer();
+        const auto lamps = page.findChildren<TAMAdvLed*>();
         QCOMPARE(lamps.size(), 7);
         for (const TAMAdvLed* lamp : lamps) QVERIFY2(lamp->LedOn(), qPrintable(lamp->objectName()));
     }
 
     void aSwitchMadeAfterASwitchWentIsTurnedOffByTheNextTick() {
         FakeClock clock;
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        form.ioPage()->Timer1Timer();
-        delete form.findChild<TRxSwitch*>("RxSwitch1");
-        auto* start = new TRxSwitch("Start", form.findChild<QWidget*>("TabSheet3"));
+        Station station(clock);
+        IoPage page(station);
+        page.Timer1Timer();
+        delete page.findChild<TRxSwitch*>("RxSwitch1");
+        QWidget otherPage;
+        auto* start = new TRxSwitch("Start", &otherPage);
         SetTag(start, 0);
+        page.AddPolledSwitches({start});
         start->setStateOn(true);
-        form.device().WriteDigitalOutputs(255);
-        form.ioPage()->Timer1Timer();
+        station.device().WriteDigitalOutputs(255);
+        page.Timer1Timer();
         QVERIFY(!start->StateOn());
-        QVERIFY(form.findChild<TRxSwitch*>("RxSwitch8")->StateOn());
+        QVERIFY(page.findChild<TRxSwitch*>("RxSwitch8")->StateOn());
     }
 
     void anOutputSwitchGoneAddsNothingToTheByteWritten() {
         FakeClock clock;
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        form.device().WriteDigitalOutputs(0x81);
-        form.ioPage()->Timer1Timer();
-        delete form.findChild<TRxSwitch*>("RxSwitch8"); // bit 7, on
-        form.findChild<TRxSwitch*>("RxSwitch2")->setStateOn(true);
-        QCOMPARE(form.device().LastOutputByte, 3);
+        Station station(clock);
+        IoPage page(station);
+        station.device().WriteDigitalOutputs(0x81);
+        page.Timer1Timer();
+        delete page.findChild<TRxSwitch*>("RxSwitch8"); // bit 7, on
+        page.findChild<TRxSwitch*>("RxSwitch2")->setStateOn(true);
+        QCOMPARE(station.device().LastOutputByte, 3);
     }
 };
 

@@ -5,9 +5,13 @@
 
 #include "app/analog_meter.h"
 #include "app/app_font.h"
+#include "app/bit_page.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "doubles/fake_clock.h"
+#include "app/station.h"
+#include "app/xy_page.h"
+#include "app/yt_page.h"
 #include "widgets/am_adv_led.h"
 #include "widgets/counter.h"
 #include "widgets/rx_switch.h"
@@ -24,26 +28,26 @@ struct WriteSpy {
     QStringList counterTexts;
 };
 
-void Spy(TForm1& form, WriteSpy& spy) {
+void Spy(IoPage& page, const Device& dev, WriteSpy& spy) {
     for (int i = 1; i <= 8; ++i) {
-        auto* sw = form.findChild<TRxSwitch*>(QString("RxSwitch%1").arg(i));
-        auto record = [&form, &spy] {
-            spy.bytes.push_back(form.device().LastOutputByte);
-            spy.counterTexts.push_back(form.ioPage()->Counterout->Value());
+        auto* sw = page.findChild<TRxSwitch*>(QString("RxSwitch%1").arg(i));
+        auto record = [&page, &dev, &spy] {
+            spy.bytes.push_back(dev.LastOutputByte);
+            spy.counterTexts.push_back(page.Counterout->Value());
         };
-        QObject::connect(sw, &TRxSwitch::on, &form, record);
-        QObject::connect(sw, &TRxSwitch::off, &form, record);
+        QObject::connect(sw, &TRxSwitch::on, &page, record);
+        QObject::connect(sw, &TRxSwitch::off, &page, record);
     }
 }
 
-TRxSwitch* SwitchCaptioned(TForm1& form, const QString& caption) {
-    for (auto* sw : form.findChildren<TRxSwitch*>())
+TRxSwitch* SwitchCaptioned(const QWidget& root, const QString& caption) {
+    for (auto* sw : root.findChildren<TRxSwitch*>())
         if (sw->caption() == caption) return sw;
     return nullptr;
 }
 
-QList<TAMAdvLed*> LampsLeftToRight(TForm1& form) {
-    auto lamps = form.findChildren<TAMAdvLed*>();
+QList<TAMAdvLed*> LampsLeftToRight(const QWidget& root) {
+    auto lamps = root.findChildren<TAMAdvLed*>();
     std::sort(lamps.begin(), lamps.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
     return lamps;
 }
@@ -64,7 +68,8 @@ private slots:
 
     void theControlsStandWhereTheClassicPageHasThem() {
         FakeClock clock;
-        TForm1 form(clock, {});
+        Station station(clock);
+        IoPage page(station);
         const QList<std::pair<const char*, QRect>> places{
             {"Panel1", {4, 32, 205, 137}},  {"Panel2", {220, 32, 205, 137}},  {"Anal1", {4, 4, 197, 129}},
             {"Anal2", {4, 4, 197, 129}},    {"PIN", {4, 172, 205, 53}},       {"Pout", {220, 172, 205, 53}},
@@ -73,26 +78,26 @@ private slots:
             {"AMAdvLed2", {4, 28, 13, 13}}, {"AMAdvLed9", {184, 28, 13, 13}},
         };
         for (const auto& [name, rect] : places) {
-            auto* w = form.findChild<QWidget*>(name);
+            auto* w = page.findChild<QWidget*>(name);
             QVERIFY2(w, name);
             QCOMPARE(w->geometry(), rect);
         }
-        QCOMPARE(form.findChild<QLabel*>("Label1")->text(), QString("Analog 1"));
-        QCOMPARE(form.findChild<QLabel*>("Label2")->pos(), QPoint(224, 16));
-        QCOMPARE(form.ioPage()->NoHard->text(), QString("Hardware &ignorieren"));
-        QCOMPARE(form.ioPage()->HardFind->text(), QString("Harware &suchen."));
-        QCOMPARE(form.ioPage()->Anal1->Anal().Caption(), std::string("A-Eingang"));
-        QCOMPARE(form.ioPage()->Anal2->Anal().Caption(), std::string("B-Eingang"));
-        QCOMPARE(form.ioPage()->Counterin->Value(), QString("0"));
-        QCOMPARE(form.ioPage()->Counterout->NumDigits(), 3);
+        QCOMPARE(page.findChild<QLabel*>("Label1")->text(), QString("Analog 1"));
+        QCOMPARE(page.findChild<QLabel*>("Label2")->pos(), QPoint(224, 16));
+        QCOMPARE(page.NoHard->text(), QString("Hardware &ignorieren"));
+        QCOMPARE(page.HardFind->text(), QString("Harware &suchen."));
+        QCOMPARE(page.Anal1->Anal().Caption(), std::string("A-Eingang"));
+        QCOMPARE(page.Anal2->Anal().Caption(), std::string("B-Eingang"));
+        QCOMPARE(page.Counterin->Value(), QString("0"));
+        QCOMPARE(page.Counterout->NumDigits(), 3);
         // Bit 7 at the left, bit 0 at the right, with the caption of its bit.
-        const auto lamps = LampsLeftToRight(form);
+        const auto lamps = LampsLeftToRight(page);
         QCOMPARE(lamps.size(), 8);
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(Tag(lamps[i]), 128 >> i);
             QCOMPARE(lamps[i]->LitColor(), QColor(Qt::yellow));
             QVERIFY(!lamps[i]->LedOn());
-            auto* sw = form.findChild<TRxSwitch*>(QString("RxSwitch%1").arg(8 - i));
+            auto* sw = page.findChild<TRxSwitch*>(QString("RxSwitch%1").arg(8 - i));
             QCOMPARE(Tag(sw), 128 >> i);
             QCOMPARE(sw->caption(), QString("&%1").arg(7 - i));
             QVERIFY(!sw->StateOn());
@@ -101,87 +106,87 @@ private slots:
 
     void switchThreeWritesEightAndSwitchSevenAddsOneHundredTwentyEight() {
         FakeClock clock;
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        QTest::mouseClick(SwitchCaptioned(form, "&3"), Qt::LeftButton);
-        QCOMPARE(form.device().LastOutputByte, 8);
-        QCOMPARE(form.ioPage()->Counterout->Value(), QString("8"));
-        QTest::mouseClick(SwitchCaptioned(form, "&7"), Qt::LeftButton);
-        QCOMPARE(form.device().LastOutputByte, 136);
-        QCOMPARE(form.ioPage()->Counterout->Value(), QString("136"));
-        QTest::mouseClick(SwitchCaptioned(form, "&3"), Qt::LeftButton);
-        QCOMPARE(form.device().LastOutputByte, 128);
+        Station station(clock);
+        IoPage page(station);
+        QTest::mouseClick(SwitchCaptioned(page, "&3"), Qt::LeftButton);
+        QCOMPARE(station.device().LastOutputByte, 8);
+        QCOMPARE(page.Counterout->Value(), QString("8"));
+        QTest::mouseClick(SwitchCaptioned(page, "&7"), Qt::LeftButton);
+        QCOMPARE(station.device().LastOutputByte, 136);
+        QCOMPARE(page.Counterout->Value(), QString("136"));
+        QTest::mouseClick(SwitchCaptioned(page, "&3"), Qt::LeftButton);
+        QCOMPARE(station.device().LastOutputByte, 128);
     }
 
     void theDigitOfACaptionIsTheSwitchsAccelerator() {
         FakeClock clock;
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        form.show();
-        form.SetActivePage(1);
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::keyClick(&form, Qt::Key_5, Qt::AltModifier);
-        QCOMPARE(form.device().LastOutputByte, 32);
-        QVERIFY(form.findChild<TRxSwitch*>("RxSwitch6")->StateOn());
+        Station station(clock);
+        IoPage page(station);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::keyClick(&page, Qt::Key_5, Qt::AltModifier);
+        QCOMPARE(station.device().LastOutputByte, 32);
+        QVERIFY(page.findChild<TRxSwitch*>("RxSwitch6")->StateOn());
     }
 
     void outputsWrittenElsewhereShowWithinOneTickWritingOneThenFive() {
         FakeClock clock;
-        TForm1 form(clock, {});
-        form.Timer1->stop();
+        Station station(clock);
+        IoPage page(station);
         WriteSpy spy;
-        Spy(form, spy);
-        form.device().WriteDigitalOutputs(5);
-        form.ioPage()->Timer1Timer();
+        Spy(page, station.device(), spy);
+        station.device().WriteDigitalOutputs(5);
+        page.Timer1Timer();
         QCOMPARE(spy.bytes, (QList<int>{1, 5}));
         QCOMPARE(spy.counterTexts, (QStringList{"1", "5"}));
-        QVERIFY(form.findChild<TRxSwitch*>("RxSwitch1")->StateOn());
-        QVERIFY(!form.findChild<TRxSwitch*>("RxSwitch2")->StateOn());
-        QVERIFY(form.findChild<TRxSwitch*>("RxSwitch3")->StateOn());
+        QVERIFY(page.findChild<TRxSwitch*>("RxSwitch1")->StateOn());
+        QVERIFY(!page.findChild<TRxSwitch*>("RxSwitch2")->StateOn());
+        QVERIFY(page.findChild<TRxSwitch*>("RxSwitch3")->StateOn());
         // Nothing changed since: the next tick writes nothing.
-        form.ioPage()->Timer1Timer();
+        page.Timer1Timer();
         QCOMPARE(spy.bytes.size(), 2);
         // Clearing a bit elsewhere turns just that switch off.
-        form.device().WriteDigitalOutputs(4);
-        form.ioPage()->Timer1Timer();
+        station.device().WriteDigitalOutputs(4);
+        page.Timer1Timer();
         QCOMPARE(spy.bytes, (QList<int>{1, 5, 4}));
     }
 
-    void theTickTurnsOffEveryToggleSwitchOfTheWindowWithoutABit() {
+    void theTickTurnsOffEveryPolledSwitchWithoutABit() {
         FakeClock clock;
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        // A recorder's start switch on another page, added after the page, as its owner does.
-        auto* start = new TRxSwitch("Start", form.findChild<QWidget*>("TabSheet3"));
+        Station station(clock);
+        IoPage page(station);
+        // A recorder's start switch on another page, given to the poll as the window does.
+        QWidget otherPage;
+        auto* start = new TRxSwitch("Start", &otherPage);
         SetTag(start, 0);
+        page.AddPolledSwitches({start});
         start->setStateOn(true);
         QSignalSpy offs(start, &TRxSwitch::off);
-        form.device().WriteDigitalOutputs(255);
-        form.ioPage()->Timer1Timer();
+        station.device().WriteDigitalOutputs(255);
+        page.Timer1Timer();
         QVERIFY(!start->StateOn());
         QCOMPARE(offs.count(), 1);
         // It adds nothing to the byte the output switches write.
         start->setStateOn(true);
-        QTest::mouseClick(SwitchCaptioned(form, "&0"), Qt::LeftButton);
-        QCOMPARE(form.device().LastOutputByte, 254);
+        QTest::mouseClick(SwitchCaptioned(page, "&0"), Qt::LeftButton);
+        QCOMPARE(station.device().LastOutputByte, 254);
     }
 
     void anInputByteOf129LightsTheOuterLampsAndShows129() {
         FakeClock clock(TimeOfInput(129));
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        form.ioPage()->Timer1Timer();
-        const auto lamps = LampsLeftToRight(form);
+        Station station(clock);
+        IoPage page(station);
+        page.Timer1Timer();
+        const auto lamps = LampsLeftToRight(page);
         for (int i = 0; i < 8; ++i) QCOMPARE(lamps[i]->LedOn(), i == 0 || i == 7);
-        QCOMPARE(form.ioPage()->Counterin->Value(), QString("129"));
+        QCOMPARE(page.Counterin->Value(), QString("129"));
     }
 
     void withoutADeviceTheMetersAndLampsFollowTheSimulation() {
         FakeClock clock(0);
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        IoPage& page = *form.ioPage();
+        Station station(clock);
+        IoPage page(station);
         page.Timer1Timer();
         QCOMPARE(page.Anal1->Anal().Value(), 127);
         QCOMPARE(page.Anal2->Anal().Value(), 254);
@@ -190,20 +195,19 @@ private slots:
         page.Timer1Timer();
         QCOMPARE(page.Anal1->Anal().Value(), 254);
         QCOMPARE(page.Counterin->Value(), QString("254"));
-        const auto lamps = LampsLeftToRight(form);
+        const auto lamps = LampsLeftToRight(page);
         for (int i = 0; i < 8; ++i) QCOMPARE(lamps[i]->LedOn(), i != 7); // 254 = 11111110
     }
 
     void aDeviceThatStopsAnsweringFallsBackToSimulationWithinOneTick() {
         FakeClock clock(10000);
-        TForm1 form(clock, {});
-        form.Timer1->stop();
-        form.device().HardwareKind = hkSios;
-        form.SetStatusLine("Hardware: SIOS an Com1.");
-        IoPage& page = *form.ioPage();
+        Station station(clock);
+        IoPage page(station);
+        station.device().HardwareKind = hkSios;
+        QSignalSpy lost(&station, &Station::hardwareLost);
         page.Timer1Timer();
-        QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
-        QCOMPARE(form.device().HardwareKind, int32_t(hkNone));
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(station.device().HardwareKind, int32_t(hkNone));
         QVERIFY(!QApplication::activeModalWidget());
         // The failed read ended the tick: nothing else was updated.
         QCOMPARE(page.Counterin->Value(), QString("0"));
@@ -215,18 +219,43 @@ private slots:
 
     void ignoringTheHardwareReleasesTheDeviceAndKeepsTheOutputByte() {
         FakeClock clock;
+        Station station(clock);
+        IoPage page(station);
+        station.device().WriteDigitalOutputs(6);
+        station.device().HardwareKind = hkSios;
+        station.device().SetActiveComPort(2);
+        QSignalSpy lost(&station, &Station::hardwareLost);
+        QTest::mouseClick(page.NoHard, Qt::LeftButton);
+        QCOMPARE(station.device().HardwareKind, int32_t(hkNone));
+        QCOMPARE(station.device().ActiveComPort(), 0);
+        QCOMPARE(station.device().GetDigitalOutputs(), 6);
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(station.voltageScale().CountsPerVolt, 51.0);
+    }
+
+    void inTheWindowAFailedReadAndIgnoringTheHardwareBothSayKeineSimulation() {
+        for (const bool byButton : {false, true}) {
+            FakeClock clock(10000);
+            TForm1 form(clock, {});
+            form.Timer1->stop();
+            form.station().device().HardwareKind = hkSios;
+            form.SetStatusLine("Hardware: SIOS an Com1.");
+            if (byButton) QTest::mouseClick(form.ioPage()->NoHard, Qt::LeftButton);
+            else form.ioPage()->Timer1Timer();
+            QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
+            QCOMPARE(form.station().device().HardwareKind, int32_t(hkNone));
+        }
+    }
+
+    void inTheWindowTheRecordersStartSwitchesAreTurnedOffByTheTick() {
+        FakeClock clock;
         TForm1 form(clock, {});
         form.Timer1->stop();
-        form.device().WriteDigitalOutputs(6);
-        form.device().HardwareKind = hkSios;
-        form.device().SetActiveComPort(2);
-        form.SetStatusLine("Hardware: SIOS an Com2.");
-        QTest::mouseClick(form.ioPage()->NoHard, Qt::LeftButton);
-        QCOMPARE(form.device().HardwareKind, int32_t(hkNone));
-        QCOMPARE(form.device().ActiveComPort(), 0);
-        QCOMPARE(form.device().GetDigitalOutputs(), 6);
-        QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
-        QCOMPARE(form.voltageScale().CountsPerVolt, 51.0);
+        const QList<TRxSwitch*> starts{form.ytPage()->ytswitch, form.xyPage()->xyswitch, form.bitPage()->ddswitch};
+        for (TRxSwitch* start : starts) start->setStateOn(true);
+        form.station().device().WriteDigitalOutputs(255);
+        form.ioPage()->Timer1Timer();
+        for (TRxSwitch* start : starts) QVERIFY2(!start->StateOn(), qPrintable(start->objectName()));
     }
 
     void searchingAgainSendsTheSwitchesByte() {
@@ -234,9 +263,9 @@ private slots:
         TForm1 form(clock, {});
         form.Timer1->stop();
         QTest::mouseClick(SwitchCaptioned(form, "&2"), Qt::LeftButton);
-        form.device().LastOutputByte = 0;
+        form.station().device().LastOutputByte = 0;
         QTest::mouseClick(form.ioPage()->HardFind, Qt::LeftButton);
-        QCOMPARE(form.device().LastOutputByte, 4);
+        QCOMPARE(form.station().device().LastOutputByte, 4);
         QCOMPARE(form.ioPage()->Counterout->Value(), QString("4"));
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
     }

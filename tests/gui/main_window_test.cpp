@@ -7,6 +7,7 @@
 
 #include <QListWidget>
 
+#include "app/about_page.h"
 #include "app/app_font.h"
 #include "app/main_window.h"
 #include "app/program_page.h"
@@ -146,10 +147,9 @@ private slots:
     }
 
     void theAboutPageShowsTheShadowedTitleAndTheVersion() {
-        FakeClock clock;
-        TForm1 form(clock, {});
-        auto* title = form.findChild<TRxLabel*>("RxLabel1");
-        auto* version = form.findChild<TRxLabel*>("RxLabel2");
+        AboutPage page;
+        auto* title = page.findChild<TRxLabel*>("RxLabel1");
+        auto* version = page.findChild<TRxLabel*>("RxLabel2");
         QVERIFY(title && version);
         QCOMPARE(title->ShownText(), QString("Turbo\nKelvara\n2000"));
         QCOMPARE(title->height(), 222);

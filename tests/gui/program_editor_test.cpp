@@ -8,9 +8,9 @@
 #include <QtTest>
 
 #include "app/command_tabs.h"
-#include "app/main_window.h"
 #include "app/program_page.h"
 #include "doubles/fake_clock.h"
+#include "gui/program_alone.h"
 #include "widgets/tag.h"
 
 using namespace kelvara;
@@ -45,13 +45,13 @@ class ProgramEditorTest : public QObject {
     Q_OBJECT
 
     FakeClock clock;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ProgramAlone> form;
     QListWidget* list = nullptr;
     QTabWidget* pc2 = nullptr;
 
     template <typename T>
     T* Find(const char* name) {
-        T* w = form->findChild<T*>(name);
+        T* w = form->programPage()->findChild<T*>(name);
         if (!w) qFatal("no control %s", name);
         return w;
     }
@@ -74,10 +74,8 @@ class ProgramEditorTest : public QObject {
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>(clock, QStringList{});
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->SetActivePage(5);
+        form = std::make_unique<ProgramAlone>(clock);
+        QVERIFY(QTest::qWaitForWindowExposed(form->programPage()));
         list = Find<QListWidget>("ListBox1");
         pc2 = Find<QTabWidget>("PageControl2");
     }

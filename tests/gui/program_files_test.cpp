@@ -79,7 +79,7 @@ class ProgramFilesTest : public QObject {
 
     void Open(QStringList args = {}) {
         form = std::make_unique<TForm1>(clock, std::move(args));
-        form->programPage()->resetRun = [this] { ++resets; };
+        connect(form->programPage(), &ProgramPage::runReset, this, [this] { ++resets; });
         resets = 0;
         form->show();
         list = form->findChild<QListWidget*>("ListBox1");

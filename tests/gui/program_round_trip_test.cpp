@@ -51,7 +51,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(run->ButtonRUN->text(), QString("&Start"), 10000);
         QCOMPARE(run->Memo1->toPlainText(), QString("1\n2\n3\n4"));
         // Output 3 toggled four times ends where it began.
-        QCOMPARE(form.device().GetDigitalOutputs(), 0);
+        QCOMPARE(form.station().device().GetDigitalOutputs(), 0);
     }
 };
 

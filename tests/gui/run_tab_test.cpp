@@ -14,22 +14,34 @@
 #include "app/qt_key_state.h"
 #include "app/run_tab.h"
 #include "doubles/fake_clock.h"
+#include "gui/program_alone.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;
 
 namespace {
 
-// The window with a program of the given body lines between "PROGRAMM" and "ENDE.".
+void InsertBody(ProgramPage* page, const QStringList& body) {
+    for (int i = 0; i < body.size(); ++i) page->ListBox1->insertItem(1 + i, " " + body[i]);
+}
+
+// A program of the given body lines between "PROGRAMM" and "ENDE.".
+std::unique_ptr<ProgramAlone> Program(FakeClock& clock, const QStringList& body = {}) {
+    auto program = std::make_unique<ProgramAlone>(clock);
+    InsertBody(program->programPage(), body);
+    return program;
+}
+
+// The same in the whole window.
 std::unique_ptr<TForm1> Window(FakeClock& clock, const QStringList& body = {}) {
     auto form = std::make_unique<TForm1>(clock, QStringList{});
     form->show();
-    QListWidget* list = form->programPage()->ListBox1;
-    for (int i = 0; i < body.size(); ++i) list->insertItem(1 + i, " " + body[i]);
+    InsertBody(form->programPage(), body);
     return form;
 }
 
-bool RightClickOpensTheMenu(TForm1& form) {
+template <typename Host>
+bool RightClickOpensTheMenu(Host& form) {
     ProgramPage* page = form.programPage();
     emit page->ListBox1->customContextMenuRequested(QPoint(5, 5));
     const bool opened = page->PopupMenu1->isVisible();
@@ -46,7 +58,7 @@ class RunTabTest : public QObject {
 private slots:
     void theRunTabIsTheLastCommandTabAndShownWithItsControls() {
         FakeClock clock;
-        auto form = Window(clock);
+        auto form = Program(clock);
         QTabWidget* tabs = form->programPage()->PageControl2;
         RunTab* run = form->runTab();
         QCOMPARE(tabs->tabText(tabs->count() - 1), QString("RUN"));
@@ -68,7 +80,7 @@ private slots:
 
     void startOnANewProgramRunsTwoStepsAndEnds() {
         FakeClock clock;
-        auto form = Window(clock);
+        auto form = Program(clock);
         RunTab* run = form->runTab();
         run->RxSlider1->setValue(5);
         run->ButtonRUN->click();
@@ -83,7 +95,7 @@ private slots:
 
     void writesIntoTheOutputWindow() {
         FakeClock clock;
-        auto form = Window(clock, {"Zahl = 7", "Schreibe Zahl Äpfel", "Neues Blatt", "Schreibe Zahl Birnen"});
+        auto form = Program(clock, {"Zahl = 7", "Schreibe Zahl Äpfel", "Neues Blatt", "Schreibe Zahl Birnen"});
         RunTab* run = form->runTab();
         run->RxSlider1->setValue(5);
         run->Memo1->setPlainText("alt");
@@ -94,7 +106,7 @@ private slots:
 
     void stopEndsTheStepsAndStartRunsFromTheBeginning() {
         FakeClock clock;
-        auto form = Window(clock, kEndless);
+        auto form = Program(clock, kEndless);
         RunTab* run = form->runTab();
         Runner* runner = run->runner();
         run->RxSlider1->setValue(5);
@@ -110,14 +122,14 @@ private slots:
         run->RxSlider1->setValue(0); // slow, to see the restart
         run->ButtonRUN->click();
         QTRY_VERIFY(runner->StepsRun() > stopped);
-        QVERIFY(form->interpreter().Zahl <= 1); // begun again from line 0
+        QVERIFY(form->station().interpreter().Zahl <= 1); // begun again from line 0
         run->ButtonRUN->click();
         QVERIFY(runner->Suspended());
     }
 
     void theSliderSetsThePaceDuringARun() {
         FakeClock clock;
-        auto form = Window(clock, kEndless);
+        auto form = Program(clock, kEndless);
         RunTab* run = form->runTab();
         Runner* runner = run->runner();
         const int expect[] = {500, 100, 50, 20, 10, 0};
@@ -142,32 +154,32 @@ private slots:
         // A straight program, so that no line runs twice and is deselected again.
         QStringList straight;
         for (int i = 0; i < 400; ++i) straight << "Zahl + 1";
-        auto form = Window(clock, straight);
+        auto form = Program(clock, straight);
         RunTab* run = form->runTab();
         QListWidget* list = form->programPage()->ListBox1;
         run->RxSlider1->setValue(3);
         run->ButtonRUN->click();
         QTRY_VERIFY(run->runner()->StepsRun() > 3);
         run->CheckBox2->click();
-        QVERIFY(!form->interpreter().MarkLines);
-        const int marked = form->interpreter().MarkedLine;
+        QVERIFY(!form->station().interpreter().MarkLines);
+        const int marked = form->station().interpreter().MarkedLine;
         const uint64_t steps = run->runner()->StepsRun();
         QTRY_VERIFY(run->runner()->StepsRun() > steps + 3);
         QCOMPARE(list->selectedItems().size(), 1);
         QVERIFY(list->item(marked)->isSelected());
 
         run->CheckBox2->click();
-        QVERIFY(form->interpreter().MarkLines);
+        QVERIFY(form->station().interpreter().MarkLines);
         const uint64_t again = run->runner()->StepsRun();
         QTRY_VERIFY(run->runner()->StepsRun() > again + 3);
         run->ButtonRUN->click();
         QVERIFY(list->item(marked)->isSelected());
-        QVERIFY(list->item(form->interpreter().MarkedLine)->isSelected());
+        QVERIFY(list->item(form->station().interpreter().MarkedLine)->isSelected());
     }
 
     void aKeyPressEndsALoopOnTastendruck() {
         FakeClock clock;
-        auto form = Window(clock, {"Wiederhole", "Bis Tastendruck", "Schreibe Taste"});
+        auto form = Program(clock, {"Wiederhole", "Bis Tastendruck", "Schreibe Taste"});
         RunTab* run = form->runTab();
         run->RxSlider1->setValue(4);
         run->ButtonRUN->click();

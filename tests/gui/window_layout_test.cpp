@@ -8,8 +8,11 @@
 #include <functional>
 
 #include "app/app_font.h"
+#include "app/bit_page.h"
 #include "app/main_window.h"
 #include "doubles/fake_clock.h"
+#include "app/xy_page.h"
+#include "app/yt_page.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/rx_switch.h"
 
@@ -73,6 +76,34 @@ class WindowLayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { SetApplicationFont(); }
+
+    void theRecorderPagesAreTheirTabsAndTheirBottomRowsFitTheStartSize() {
+        FakeClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const struct {
+            const char* name;
+            int tab;
+            const char* text;
+            QWidget* page;
+            const QWidget* lastOfRow; // the bottom panel's last control, where there is one
+        } pages[] = {
+            {"TabSheet3", 2, "TY-Schreiber", form.ytPage(), form.ytPage()->ytcolorsel},
+            {"TabSheet4", 3, "XY-Schreiber", form.xyPage(), nullptr},
+            {"TabSheet5", 4, "Bit-Schreiber", form.bitPage(), form.bitPage()->ddcolorsel},
+        };
+        for (const auto& p : pages) {
+            QCOMPARE(form.findChild<QWidget*>(p.name), p.page);
+            QCOMPARE(form.PageControl1->widget(p.tab), p.page);
+            QCOMPARE(form.PageControl1->tabText(p.tab), QString(p.text));
+            if (!p.lastOfRow) continue;
+            form.PageControl1->setCurrentIndex(p.tab);
+            QCoreApplication::processEvents();
+            const QWidget* last = p.lastOfRow;
+            QVERIFY2(last->mapTo(p.page, QPoint(last->width(), 0)).x() <= p.page->width(), p.name);
+        }
+    }
 
     void everyCommandTabIsInViewAndAnswersAClickAtTheStartSize() {
         FakeClock clock;

@@ -14,6 +14,8 @@
 #include "app/diagram_widget.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
+#include "gui/page_alone.h"
+#include "gui/window_on.h"
 #include "app/xy_page.h"
 #include "doubles/fake_clock.h"
 #include "widgets/color_combo_box.h"
@@ -25,18 +27,22 @@ using namespace kelvara::gui;
 
 namespace {
 
-// The main window on the X-Y page, chosen as a user would. The page's own timer is
-// stopped so that the test's ticks, on the fake clock, are the only ones.
-struct Window {
-    FakeClock clock{5000};
-    TForm1 form{clock, {}};
-    XyPage* page = nullptr;
+// The X-Y page on its station.
+struct Alone : PageAlone<XyPage> {
+    Alone() : PageAlone(5000) {}
+};
 
-    explicit Window(bool quiet = true) {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PageControl1->setCurrentIndex(3);
-        page = form.xyPage();
+struct InWindow : WindowOn<XyPage> {
+    InWindow() : WindowOn(3, &TForm1::xyPage, 5000) {}
+};
+
+// Either. The page's own timer is stopped so that the test's ticks, on the fake clock,
+// are the only ones.
+template <typename Host>
+struct Fixture : Host {
+    using Host::clock;
+    using Host::page;
+    explicit Fixture(bool quiet = true) {
         if (quiet) page->xytimer->stop();
         Present();
     }
@@ -53,6 +59,8 @@ struct Window {
     }
     const QImage& Image() const { return page->xydiagram->image(); }
 };
+using Page = Fixture<Alone>;
+using Window = Fixture<InWindow>;
 
 // The pixels where two images differ, as a bounding box; empty when they are the same.
 QRect Difference(const QImage& a, const QImage& b) {
@@ -95,11 +103,8 @@ class XyPageTest : public QObject {
     Q_OBJECT
 private slots:
     void thePageHoldsEveryControlWithItsStartValues() {
-        FakeClock clock{5000};
-        TForm1 form{clock, {}};
-        auto* p = form.findChild<XyPage*>("TabSheet4");
-        QVERIFY(p);
-        QCOMPARE(form.PageControl1->tabText(3), QString("XY-Schreiber"));
+        PageAlone<XyPage> alone(5000, false);
+        XyPage* p = alone.page;
         QVERIFY(p->findChild<DiagramWidget*>("xydiagram"));
         const TDiagram& d = p->xydiagram->diagram();
         QCOMPARE(d.CaptionX(), std::string("U1 in Volt"));
@@ -129,7 +134,7 @@ private slots:
         QCOMPARE(p->findChild<TColorComboBox*>("colorxy")->ColorValue(), clNavy);
         QVERIFY(p->findChild<QPlainTextEdit*>("xymemo")->isHidden());
         auto* timer = p->findChild<QTimer*>("xytimer");
-        QVERIFY(timer->isActive()); // from creation on, before the window is even shown
+        QVERIFY(timer->isActive()); // from creation on, before the page is even shown
         QCOMPARE(timer->interval(), 100);
         auto* menu = p->findChild<QMenu*>("xymenu");
         QCOMPARE(menu->actions().size(), 1);
@@ -154,7 +159,7 @@ private slots:
     }
 
     void theCursorMovesWithoutLeavingMarks() {
-        Window w;
+        Page w;
         const TDiagram& d = w.page->xydiagram->diagram();
         const QImage clean = w.Image().copy();
         for (int i = 0; i < 30; ++i) {
@@ -195,7 +200,7 @@ private slots:
     }
 
     void aFullBufferStopsTheRecordingWithTheGaugeAt8189() {
-        Window w;
+        Page w;
         XyRecorder& r = w.page->recorder();
         int tick = 0;
         r.ReadAnalogInput = [&tick](int ch) { return ch == 1 ? tick % 256 : (tick / 256) % 256; };
@@ -225,7 +230,7 @@ private slots:
     }
 
     void copyAsTextPutsAThenBWithCrLfOnTheClipboard() {
-        Window w;
+        Page w;
         XyRecorder& r = w.page->recorder();
         int a = 120;
         r.ReadAnalogInput = [&a](int ch) { return ch == 1 ? a : 50; };
@@ -242,14 +247,14 @@ private slots:
     }
 
     void copyAsTextWithoutPointsLeavesTheClipboardAsItWas() {
-        Window w;
+        Page w;
         QGuiApplication::clipboard()->setText("vorher");
         w.page->KopierenalsText2Click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
     }
 
     void choosingPunktShowsTheCursorColourInUse() {
-        Window w;
+        Page w;
         w.page->xycolorsel->setCurrentIndex(1);
         w.page->xycolorselChange(1);
         QCOMPARE(w.page->colorxy->ColorValue(), clYellow);
@@ -268,7 +273,7 @@ private slots:
     }
 
     void theSpeedChoiceSetsTheIntervalAtOnceAlsoWhileRecording() {
-        Window w(false);
+        Page w(false);
         w.page->xyswitch->setStateOn(true);
         const std::pair<int, int> cases[] = {{0, 10}, {2, 1000}, {3, 5000}, {4, 60000}, {1, 100}};
         for (const auto& [entry, ms] : cases) {

@@ -14,6 +14,8 @@
 #include "app/main_window.h"
 #include "app/yt_page.h"
 #include "doubles/fake_clock.h"
+#include "gui/page_alone.h"
+#include "gui/window_on.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"
@@ -24,20 +26,9 @@ using namespace kelvara::gui;
 
 namespace {
 
-// The main window on the Y-t page, chosen as a user would (which also stops the
-// input/output poll), with the sweep clock in the test's hand.
-struct Window {
-    FakeClock clock{5000};
-    TForm1 form{clock, {}};
-    YtPage* page = nullptr;
-
-    Window() {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PageControl1->setCurrentIndex(2);
-        page = form.ytPage();
-        QCoreApplication::processEvents();
-    }
+// The Y-t page on its station, with the sweep clock in the test's hand.
+struct Page : PageAlone<YtPage> {
+    Page() : PageAlone(5000) {}
     void Ticks(int n, uint32_t stepMs = 20) {
         for (int i = 0; i < n && page->yttimer->isActive(); ++i) {
             clock.Advance(stepMs);
@@ -51,6 +42,10 @@ struct Window {
                 if (img.pixelColor(x, y) == c) ++n;
         return n;
     }
+};
+
+struct Window : WindowOn<YtPage> {
+    Window() : WindowOn(2, &TForm1::ytPage, 5000) {}
 };
 
 // Switches the C library's numbers to German for the life of the object.
@@ -72,10 +67,8 @@ class YtPageTest : public QObject {
     Q_OBJECT
 private slots:
     void thePageHoldsEveryControlWithItsStartValues() {
-        Window w;
-        YtPage* p = w.form.findChild<YtPage*>("TabSheet3");
-        QVERIFY(p);
-        QCOMPARE(w.form.PageControl1->tabText(2), QString("TY-Schreiber"));
+        Page w;
+        YtPage* p = w.page;
         QVERIFY(p->findChild<DiagramWidget*>("YTDiagram"));
         auto* timeyt = p->findChild<QComboBox*>("Timeyt");
         QCOMPARE(timeyt->count(), 23);
@@ -99,20 +92,14 @@ private slots:
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren"));
         QCOMPARE(menu->actions()[1]->text(), QString("Kopieren als Text"));
-        // The window's walk over its toggle switches finds the start switch, Tag 0.
-        TRxSwitch* sw = nullptr;
-        for (auto* s : w.form.findChildren<TRxSwitch*>())
-            if (s->objectName() == "ytswitch") sw = s;
-        QVERIFY(sw);
+        auto* sw = p->findChild<TRxSwitch*>("ytswitch");
+        QCOMPARE(sw->caption(), QString("&Start"));
         QCOMPARE(Tag(sw), 0);
         QVERIFY(!sw->StateOn());
-        // All six controls fit in the bottom panel of the window's first size.
-        const QWidget* last = sel;
-        QVERIFY(last->mapTo(p, QPoint(last->width(), 0)).x() <= p->width());
     }
 
     void aSweepDrawsBothCurvesEndsByItselfAndUnlocksTheChoices() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         QVERIFY(w.page->yttimer->isActive());
         QCOMPARE(w.page->yttimer->interval(), 20);
@@ -131,7 +118,7 @@ private slots:
     }
 
     void theRealTimerRunsTheSweep() {
-        Window w;
+        Page w;
         w.clock.SetStepPerRead(5); // each reading moves the sweep on
         w.page->Timeyt->setCurrentIndex(0);
         w.page->TimeytChange(0);
@@ -141,19 +128,19 @@ private slots:
     }
 
     void turningTheSwitchOffStopsAndKeepsTheSamples() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(150);
         // What the input/output poll does to every toggle switch of Tag 0.
         const int outputByte = 0;
-        for (auto* s : w.form.findChildren<TRxSwitch*>()) s->setStateOn((Tag(s) & outputByte) != 0);
+        for (auto* s : w.page->findChildren<TRxSwitch*>()) s->setStateOn((Tag(s) & outputByte) != 0);
         QVERIFY(!w.page->yttimer->isActive());
         QCOMPARE(w.page->recorder().YtCount, 150);
         QVERIFY(w.page->Timeyt->isEnabled());
     }
 
     void copyAsTextPutsCrLfLinesOnTheClipboard() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(3);
         w.page->KopierenalsText1Click();
@@ -173,7 +160,7 @@ private slots:
     }
 
     void copyAsTextUsesTheLocalesDecimalSeparator() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(2);
         GermanNumbers german;
@@ -184,7 +171,7 @@ private slots:
     }
 
     void copyAsTextWithoutSamplesLeavesTheClipboardAsItWas() {
-        Window w;
+        Page w;
         QGuiApplication::clipboard()->setText("vorher");
         w.page->KopierenalsText1Click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
@@ -201,7 +188,7 @@ private slots:
     }
 
     void choosingAPenShowsItsColourAndANewOneRedrawsTheCurve() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(100);
         w.page->ytswitch->setStateOn(false);
@@ -224,7 +211,7 @@ private slots:
     }
 
     void theTimeBaseRescalesTheKeptSamples() {
-        Window w;
+        Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(150);
         w.page->ytswitch->setStateOn(false);
