@@ -1,6 +1,7 @@
 #include "recorders/bit_recorder.h"
 
 #include "hardware/device.h"
+#include "recorders/chart_layout.h"
 #include "recorders/diagram.h"
 #include "recorders/text_copy.h"
 
@@ -18,18 +19,7 @@ BitRecorder::BitRecorder(Device& dev, Clock& clk, TDiagram& d, RecorderTimer& t,
 }
 
 void BitRecorder::ApplyLayout(TDiagram& d) {
-    d.SetColor(clNavy);
-    d.SetColorText(clSilver);
-    d.SetColorGrid(clGray);
-    d.SetColorPoint(clMaroon);
-    d.SetColorLine(clGreen);
-    d.SetCaptionX("t in Sekunden");
-    d.SetCaptionY("Eing\xE4nge");
-    d.SetCaption("Titel");
-    d.SetXmax(10);
-    d.SetYmax(8);
-    d.SetYdiv(1);
-    d.SetSample(false);
+    ApplyChartLayout(d, {clGray, clMaroon, clGreen, "t in Sekunden", "Eing\xE4nge", 10, 8, 1});
 }
 
 bool BitRecorder::ReadInputs() {

@@ -10,11 +10,7 @@
 
 namespace kelvara {
 
-class Clock;
 class Device;
-class RecorderSwitch;
-class RecorderTimer;
-class TDiagram;
 
 // One sample of the bit recorder: the eight digital inputs and the time since the sweep began.
 struct BitSample {
@@ -48,6 +44,7 @@ public:
     int& timedd = TimeBaseEntry;
     bool& bitdauer = Dauer;
     int ddcolorsel = 0;
+    const ColorSelector& Colors() const { return colors; } // the entries of ddcolorsel
 
     // --- calls out ---
     std::function<int()> ReadDigitalInputs;
@@ -63,13 +60,13 @@ public:
 
     std::string TextLine(int index) const override;
 
-    const ColorSelector& Colors() const { return colors; }
-
 private:
-    bool ReadInputs() override;
-    void Store(int slot, int32_t timeMs) override;
-    void DrawNewest(int slot, int32_t timeMs) override;
+    // Eight level lines from sample p to sample q, each with its edge at q where the bit changes.
     void DrawStep(int32_t tp, unsigned p, int32_t tq, unsigned q);
+
+    bool ReadInputs() override;
+    void Store(int slot, int32_t timeMs) override; // the low byte only
+    void DrawNewest(int slot, int32_t timeMs) override;
 
     ColorSelector colors;
     int reading = 0; // this tick's input byte as returned

@@ -2,6 +2,7 @@
 
 #include "hardware/device.h"
 #include "paint/surface.h"
+#include "recorders/chart_layout.h"
 #include "recorders/diagram.h"
 #include "recorders/kept.h"
 #include "recorders/recorder_switch.h"
@@ -26,18 +27,7 @@ XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, Recorder
 }
 
 void XyRecorder::ApplyLayout(TDiagram& d) {
-    d.SetColor(clNavy);
-    d.SetColorText(clSilver);
-    d.SetColorGrid(clSilver);
-    d.SetColorPoint(clYellow);
-    d.SetColorLine(clLime);
-    d.SetCaptionX("U1 in Volt");
-    d.SetCaptionY("U2 in Volt");
-    d.SetCaption("Titel");
-    d.SetXmax(5);
-    d.SetYmax(5);
-    d.SetYdiv(0);
-    d.SetSample(false);
+    ApplyChartLayout(d, {clSilver, clYellow, clLime, "U1 in Volt", "U2 in Volt", 5, 5, 0});
 }
 
 void XyRecorder::SetPenMode(bool exclusiveOr) {

@@ -1,6 +1,7 @@
 #include "recorders/yt_recorder.h"
 
 #include "hardware/device.h"
+#include "recorders/chart_layout.h"
 #include "recorders/diagram.h"
 #include "recorders/kept.h"
 #include "recorders/text_copy.h"
@@ -22,18 +23,7 @@ YtRecorder::YtRecorder(Device& dev, Clock& clk, const VoltageScale& s, TDiagram&
 }
 
 void YtRecorder::ApplyLayout(TDiagram& d) {
-    d.SetColor(clNavy);
-    d.SetColorText(clSilver);
-    d.SetColorGrid(clGray);
-    d.SetColorPoint(clYellow);
-    d.SetColorLine(clYellow);
-    d.SetCaptionX("t in Sekunden");
-    d.SetCaptionY("U in Volt");
-    d.SetCaption("Titel");
-    d.SetXmax(10);
-    d.SetYmax(5);
-    d.SetYdiv(0);
-    d.SetSample(false);
+    ApplyChartLayout(d, {clGray, clYellow, clYellow, "t in Sekunden", "U in Volt", 10, 5, 0});
 }
 
 bool YtRecorder::ReadInputs() {

@@ -10,11 +10,7 @@
 
 namespace kelvara {
 
-class Clock;
 class Device;
-class RecorderSwitch;
-class RecorderTimer;
-class TDiagram;
 struct VoltageScale;
 
 // One sample of the Y-t recorder: the four analog inputs and the time since the sweep began.
@@ -53,6 +49,7 @@ public:
     int ytchannel = ChannelAB;
     bool& YTDauer = Dauer;
     int ytcolorsel = 0;
+    const ColorSelector& Colors() const { return colors; } // the entries of ytcolorsel
 
     // --- calls out ---
     // The device's reading of an analog input; tests put scripted boxes here.
@@ -70,14 +67,14 @@ public:
 
     std::string TextLine(int index) const override;
 
-    const ColorSelector& Colors() const { return colors; }
-
 private:
+    bool Shows(int channel) const { return ytchannel == channel || ytchannel == ChannelAB; }
+    void DrawPiece(int32_t t0, int a0, int b0, int32_t t1, int a1, int b1);
+
+    // Reads inputs 1 to 4 in this order; the first that fails ends the reading.
     bool ReadInputs() override;
     void Store(int slot, int32_t timeMs) override;
     void DrawNewest(int slot, int32_t timeMs) override;
-    void DrawPiece(int32_t t0, int a0, int b0, int32_t t1, int a1, int b1);
-    bool Shows(int channel) const { return ytchannel == channel || ytchannel == ChannelAB; }
 
     const VoltageScale& scale;
     ColorSelector colors;
