@@ -80,8 +80,13 @@ std::string YtRecorder::TextLine(int i) const {
     const YtSample& s = YtSamples[static_cast<size_t>(i)];
     const double cpv = scale.CountsPerVolt;
     std::string line = FormatF(s.TimeMs / 1000.0);
-    if (Shows(ChannelA)) line += "\t" + FormatF(s.A / cpv);
-    if (Shows(ChannelB)) line += "\t" + FormatF(s.B / cpv);
+    // Appended piece by piece: "\t" + FormatF(...) makes mingw's g++ 12 warn falsely (-Wrestrict).
+    const auto column = [&](uint8_t count) {
+        line += '\t';
+        line += FormatF(count / cpv);
+    };
+    if (Shows(ChannelA)) column(s.A);
+    if (Shows(ChannelB)) column(s.B);
     return line;
 }
 
