@@ -1,16 +1,9 @@
-#include <clocale>
 #include <cstdio>
-#include <string>
 
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
-#include "cli/tick_loop.h"
-#include "hardware/device.h"
-#include "common/clock.h"
 #include "recorders/bit_recorder.h"
-#include "recorders/diagram.h"
 #include "recorders/time_base.h"
-#include "recorders/voltage_scale.h"
 
 namespace kelvara::cli {
 
@@ -38,54 +31,17 @@ int RecordBitCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
     bool simulation = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            Usage(stdout);
-            return 0;
-        } else if (arg == "--simulation") {
-            simulation = true;
-        } else if (arg == "--time-base" && hasValue && ParseInt(argv[i + 1], 0, TimeBaseCount - 1, entry)) {
-            ++i;
-        } else if (arg == "--sweeps" && hasValue && ParseInt(argv[i + 1], 0, 1 << 30, sweeps)) {
-            ++i;
-        } else {
-            std::fprintf(stderr, "kelvara-cli record bit: ungültige Angabe \"%s\"\n", arg.c_str());
-            Usage(stderr);
-            return 2;
-        }
-    }
-    std::setlocale(LC_ALL, ""); // "%f" with the user's decimal separator, as in the window
+    const int parsed = ParseRecordArguments(
+        "bit", argc, argv,
+        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), IntOption("--sweeps", 0, 1 << 30, sweeps)}, Usage,
+        simulation);
+    if (parsed >= 0) return parsed;
 
-    SteadyClock clock;
-    Device device(clock);
-    VoltageScale scale; // the search may switch it; the bit recorder does not use it
-    FindBox(device, scale, simulation);
-
-    TDiagram diagram; // no canvas: the recorder draws nothing here
-    BitRecorder::ApplyLayout(diagram);
-    TickTimer timer;
-    FlagSwitch ddswitch;
-    BitRecorder rec(device, clock, diagram, timer, ddswitch);
-    int started = 0;
-    ddswitch.onChange = [&](bool on) {
-        if (on && ++started > 1) WriteLine("");
-        rec.ddswitchOff();
-    };
-    rec.NoHardClick = [&] { NoHardClick(device); };
-    rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index)); };
+    RecordSetup setup(simulation); // the bit recorder does not use the voltage scale
+    BitRecorder::ApplyLayout(setup.diagram);
+    BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);
-    ddswitch.SetStateOn(true);
-    RunTicks(
-        clock, timer,
-        [&] {
-            // "Dauer" only while more sweeps are to come: the last one ends the run.
-            rec.bitdauer = sweeps == 0 || started < sweeps;
-            rec.ddtimerTimer();
-        },
-        [] { return false; });
-    return 0;
+    return RecordSweeps(setup, rec, sweeps);
 }
 
 } // namespace kelvara::cli

@@ -1,14 +1,7 @@
-#include <clocale>
 #include <cstdio>
-#include <string>
 
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
-#include "cli/tick_loop.h"
-#include "hardware/device.h"
-#include "common/clock.h"
-#include "recorders/diagram.h"
-#include "recorders/voltage_scale.h"
 #include "recorders/xy_recorder.h"
 
 namespace kelvara::cli {
@@ -34,45 +27,25 @@ int RecordXyCommand(int argc, char** argv) {
     int speed = 1;
     int points = XyRecorder::XyCountLimit - 1;
     bool simulation = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            Usage(stdout);
-            return 0;
-        } else if (arg == "--simulation") {
-            simulation = true;
-        } else if (arg == "--speed" && hasValue && ParseInt(argv[i + 1], 0, 4, speed)) {
-            ++i;
-        } else if (arg == "--points" && hasValue && ParseInt(argv[i + 1], 1, XyRecorder::XyCountLimit - 1, points)) {
-            ++i;
-        } else {
-            std::fprintf(stderr, "kelvara-cli record xy: ungültige Angabe \"%s\"\n", arg.c_str());
-            Usage(stderr);
-            return 2;
-        }
-    }
-    std::setlocale(LC_ALL, ""); // "%f" with the user's decimal separator, as in the window
+    const int parsed = ParseRecordArguments(
+        "xy", argc, argv,
+        {IntOption("--speed", 0, 4, speed), IntOption("--points", 1, XyRecorder::XyCountLimit - 1, points)}, Usage,
+        simulation);
+    if (parsed >= 0) return parsed;
 
-    SteadyClock clock;
-    Device device(clock);
-    VoltageScale scale;
-    FindBox(device, scale, simulation);
-
-    TDiagram diagram; // no canvas: the recorder draws nothing here
-    XyRecorder::ApplyLayout(diagram);
-    TickTimer timer;
-    FlagSwitch xyswitch;
-    XyRecorder rec(device, scale, diagram, timer, xyswitch);
-    xyswitch.onChange = [&](bool on) {
+    RecordSetup setup(simulation);
+    XyRecorder::ApplyLayout(setup.diagram);
+    XyRecorder rec(setup.device, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
+    setup.startSwitch.onChange = [&](bool on) {
         if (on) rec.xyswitchOn();
     };
-    rec.NoHardClick = [&] { NoHardClick(device); };
+    rec.NoHardClick = [&] { NoHardClick(setup.device); };
     rec.OnPointKept = [&](int index) { WriteLine(rec.TextLine(index)); };
     rec.xytimeChange(speed);
-    xyswitch.SetStateOn(true);
+    setup.startSwitch.SetStateOn(true);
     RunTicks(
-        clock, timer, [&] { rec.xytimerTimer(); }, [&] { return !xyswitch.StateOn() || rec.XyCount >= points; });
+        setup.clock, setup.timer, [&] { rec.xytimerTimer(); },
+        [&] { return !setup.startSwitch.StateOn() || rec.XyCount >= points; });
     return 0;
 }
 

@@ -6,14 +6,11 @@
 
 #include "paint/color.h"
 #include "recorders/color_selector.h"
+#include "recorders/sweep.h"
 
 namespace kelvara {
 
-class Clock;
 class Device;
-class RecorderSwitch;
-class RecorderTimer;
-class TDiagram;
 
 // One sample of the bit recorder: the eight digital inputs and the time since the sweep began.
 struct BitSample {
@@ -24,13 +21,11 @@ static_assert(sizeof(BitSample) == 8);
 
 // The bit recorder: sweeps of the chosen time base like the Y-t recorder, each of the
 // eight inputs drawn as a square wave in its own band, bit 0 at the bottom.
-class BitRecorder {
+class BitRecorder final : public Sweep {
 public:
     static constexpr int BitBufferSamples = 1500; // the largest capacity of the time bases
 
     BitRecorder(Device& device, Clock& clock, TDiagram& diagram, RecorderTimer& timer, RecorderSwitch& ddswitch);
-    BitRecorder(const BitRecorder&) = delete;
-    BitRecorder& operator=(const BitRecorder&) = delete;
 
     // Gives the chart the settings of the window layout and makes the recorder its painter.
     static void ApplyLayout(TDiagram& diagram);
@@ -38,50 +33,43 @@ public:
     // The level of bit i of a sample: on its grid line when 0, half-way up its band when 1.
     static double Level(int bit, unsigned inputs) { return bit + 0.5 * ((inputs >> bit) & 1u); }
 
-    // --- state ---
+    // --- state, under the names the page and the tests know ---
     std::vector<BitSample> BitSamples; // BitBufferSamples slots, zero-filled at creation
-    int BitCount = 0;
-    int32_t BitCapacity = 0, BitDuration = 0, BitInterval = 0;
+    int& BitCount = Count;
+    int32_t &BitCapacity = Capacity, &BitDuration = DurationMs, &BitInterval = IntervalMs;
     TColor BitPenColor = clYellow;
-    int32_t BitSweepClock(bool query);
+    int32_t BitSweepClock(bool query) { return SweepClock(query); }
 
     // --- the choices as the controls show them ---
-    int timedd = 3;
-    bool bitdauer = false;
+    int& timedd = TimeBaseEntry;
+    bool& bitdauer = Dauer;
     int ddcolorsel = 0;
-    bool ChoicesEnabled = true; // timedd usable
+    const ColorSelector& Colors() const { return colors; } // the entries of ddcolorsel
 
     // --- calls out ---
     std::function<int()> ReadDigitalInputs;
-    std::function<void()> NoHardClick;
-    std::function<void(bool enabled)> OnChoicesEnabled;
-    std::function<void(int index)> OnSampleKept;
 
     // --- handlers ---
-    void ddswitchOff();
-    void ddtimerTimer();
-    void timeddChange(int entry);
+    void ddswitchOff() { SwitchChanged(); }
+    void ddtimerTimer() { Tick(); }
+    void timeddChange(int entry) { TimeBaseChange(entry); }
     void dddiagramPainted();
     // Returns the colour the picker is to show for the chosen element.
-    TColor ddcolorselChange(int entry);
-    void colorddChange(TColor c);
+    TColor ddcolorselChange(int entry) { return colors.Choose(ddcolorsel, entry); }
+    void colorddChange(TColor c) { colors.Change(ddcolorsel, c); }
 
-    // The text copy: one line per kept sample; empty when none is kept.
-    std::vector<std::string> TextLines() const;
-    std::string TextLine(int index) const;
-
-    const ColorSelector& Colors() const { return colors; }
+    std::string TextLine(int index) const override;
 
 private:
-    void SetChoicesEnabled(bool enabled);
+    // Eight level lines from sample p to sample q, each with its edge at q where the bit changes.
     void DrawStep(int32_t tp, unsigned p, int32_t tq, unsigned q);
 
-    Clock& clock;
-    TDiagram& diagram;
-    RecorderTimer& timer;
-    RecorderSwitch& ddswitch;
+    bool ReadInputs() override;
+    void Store(int slot, int32_t timeMs) override; // the low byte only
+    void DrawNewest(int slot, int32_t timeMs) override;
+
     ColorSelector colors;
-    uint32_t sweepStart = 0;
+    int reading = 0; // this tick's input byte as returned
 };
 
 } // namespace kelvara

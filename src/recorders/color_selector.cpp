@@ -21,6 +21,11 @@ TColor ColorSelector::Shown(int entry) const {
     return clBlack;
 }
 
+TColor ColorSelector::Choose(int& chosen, int entry) const {
+    if (entry >= 0 && entry < static_cast<int>(elements.size())) chosen = entry;
+    return Shown(chosen);
+}
+
 void ColorSelector::Change(int entry, TColor c) {
     if (entry < 0 || entry >= static_cast<int>(elements.size())) return;
     const Element& e = elements[static_cast<size_t>(entry)];

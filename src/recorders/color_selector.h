@@ -32,6 +32,9 @@ public:
     const std::vector<Element>& Elements() const { return elements; }
     // The colour the picker shows for an entry; clBlack for an entry that does not exist.
     TColor Shown(int entry) const;
+    // An element chosen: an existing entry becomes the chosen one; returns the colour the
+    // picker is to show for the chosen element.
+    TColor Choose(int& chosen, int entry) const;
     // The picker's value changed while the entry is chosen.
     void Change(int entry, TColor c);
 

@@ -11,6 +11,13 @@ std::string FormatF(double value) {
     return std::string(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
 }
 
+std::vector<std::string> KeptLines(int count, const std::function<std::string(int)>& line) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) lines.push_back(line(i));
+    return lines;
+}
+
 std::string CrLfText(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) {

@@ -1,24 +1,16 @@
 #include "recorders/xy_recorder.h"
 
-#include <algorithm>
-
 #include "hardware/device.h"
 #include "paint/surface.h"
+#include "recorders/chart_layout.h"
 #include "recorders/diagram.h"
+#include "recorders/kept.h"
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"
 #include "recorders/text_copy.h"
 #include "recorders/voltage_scale.h"
 
 namespace kelvara {
-
-namespace {
-
-// The USB box reads up to 259; a point keeps the top of the byte range rather than the
-// low bits, so that 5.08 V never comes back as 0.06 V.
-uint8_t Kept(int reading) { return static_cast<uint8_t>(std::clamp(reading, 0, 255)); }
-
-} // namespace
 
 XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw)
     : XyPoints(XyBufferPoints), scale(s), diagram(d), timer(t), xyswitch(sw),
@@ -35,18 +27,7 @@ XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, Recorder
 }
 
 void XyRecorder::ApplyLayout(TDiagram& d) {
-    d.SetColor(clNavy);
-    d.SetColorText(clSilver);
-    d.SetColorGrid(clSilver);
-    d.SetColorPoint(clYellow);
-    d.SetColorLine(clLime);
-    d.SetCaptionX("U1 in Volt");
-    d.SetCaptionY("U2 in Volt");
-    d.SetCaption("Titel");
-    d.SetXmax(5);
-    d.SetYmax(5);
-    d.SetYdiv(0);
-    d.SetSample(false);
+    ApplyChartLayout(d, {clSilver, clYellow, clLime, "U1 in Volt", "U2 in Volt", 5, 5, 0});
 }
 
 void XyRecorder::SetPenMode(bool exclusiveOr) {
@@ -131,13 +112,6 @@ void XyRecorder::xydiagramPainted() {
     XyLastA = -1.0;
 }
 
-TColor XyRecorder::xycolorselChange(int entry) {
-    if (entry >= 0 && entry < static_cast<int>(colors.Elements().size())) xycolorsel = entry;
-    return colors.Shown(xycolorsel);
-}
-
-void XyRecorder::colorxyChange(TColor c) { colors.Change(xycolorsel, c); }
-
 std::string XyRecorder::TextLine(int i) const {
     const XyPoint& p = XyPoints[static_cast<size_t>(i)];
     const double cpv = scale.CountsPerVolt;
@@ -145,10 +119,7 @@ std::string XyRecorder::TextLine(int i) const {
 }
 
 std::vector<std::string> XyRecorder::TextLines() const {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(XyCount));
-    for (int i = 0; i < XyCount; ++i) lines.push_back(TextLine(i));
-    return lines;
+    return KeptLines(XyCount, [this](int i) { return TextLine(i); });
 }
 
 } // namespace kelvara

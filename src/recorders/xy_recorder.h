@@ -72,8 +72,8 @@ public:
     void xyswitchOn();
     void xydiagramPainted();
     // Returns the colour the picker is to show for the chosen element.
-    TColor xycolorselChange(int entry);
-    void colorxyChange(TColor c);
+    TColor xycolorselChange(int entry) { return colors.Choose(xycolorsel, entry); }
+    void colorxyChange(TColor c) { colors.Change(xycolorsel, c); }
 
     // The text copy: one line per stored point; empty when none is stored.
     std::vector<std::string> TextLines() const;

@@ -1,29 +1,18 @@
 #include "recorders/yt_recorder.h"
 
-#include <algorithm>
-
 #include "hardware/device.h"
 #include "common/clock.h"
+#include "recorders/chart_layout.h"
 #include "recorders/diagram.h"
-#include "recorders/recorder_switch.h"
-#include "recorders/recorder_timer.h"
+#include "recorders/kept.h"
 #include "recorders/text_copy.h"
-#include "recorders/time_base.h"
 #include "recorders/voltage_scale.h"
 
 namespace kelvara {
 
-namespace {
-
-// The USB box reads up to 259; a sample keeps the top of the byte range rather than the
-// low bits, so that 5.08 V never comes back as 0.06 V.
-uint8_t Kept(int reading) { return static_cast<uint8_t>(std::clamp(reading, 0, 255)); }
-
-} // namespace
-
 YtRecorder::YtRecorder(Device& dev, Clock& clk, const VoltageScale& s, TDiagram& d, RecorderTimer& t,
                        RecorderSwitch& sw)
-    : YtSamples(YtBufferSamples), clock(clk), scale(s), diagram(d), timer(t), ytswitch(sw),
+    : Sweep(clk, d, t, sw, YtBufferSamples), YtSamples(YtBufferSamples), scale(s),
       colors(d, t,
              {{"Hintergrund", ColorSelector::Target::Background},
               {"Stift 1", ColorSelector::Target::Pen, &YtPen1Color},
@@ -35,102 +24,37 @@ YtRecorder::YtRecorder(Device& dev, Clock& clk, const VoltageScale& s, TDiagram&
 }
 
 void YtRecorder::ApplyLayout(TDiagram& d) {
-    d.SetColor(clNavy);
-    d.SetColorText(clSilver);
-    d.SetColorGrid(clGray);
-    d.SetColorPoint(clYellow);
-    d.SetColorLine(clYellow);
-    d.SetCaptionX("t in Sekunden");
-    d.SetCaptionY("U in Volt");
-    d.SetCaption("Titel");
-    d.SetXmax(10);
-    d.SetYmax(5);
-    d.SetYdiv(0);
-    d.SetSample(false);
+    ApplyChartLayout(d, {clGray, clYellow, clYellow, "t in Sekunden", "U in Volt", 10, 5, 0});
 }
 
-int32_t YtRecorder::YtSweepClock(bool query) {
-    if (!query) {
-        sweepStart = clock.NowMs();
-        return 0;
+bool YtRecorder::ReadInputs() {
+    for (int ch = 1; ch <= 4; ++ch) {
+        reading[ch - 1] = ReadAnalogInput(ch);
+        if (reading[ch - 1] < 0) return false;
     }
-    return static_cast<int32_t>(clock.NowMs() - sweepStart);
+    return true;
 }
 
-void YtRecorder::SetChoicesEnabled(bool enabled) {
-    ChoicesEnabled = enabled;
-    if (OnChoicesEnabled) OnChoicesEnabled(enabled);
+void YtRecorder::Store(int slot, int32_t timeMs) {
+    YtSamples[static_cast<size_t>(slot)] = {Kept(reading[0]), Kept(reading[1]), Kept(reading[2]), Kept(reading[3]),
+                                            timeMs};
 }
 
-void YtRecorder::ytswitchOff() {
-    if (ytswitch.StateOn()) {
-        const TimeBase* row = TimeBaseRow(Timeyt);
-        if (!row) row = TimeBaseRow(3);
-        YtCount = 0;
-        YtCapacity = row->Capacity;
-        YtDuration = row->DurationMs;
-        YtInterval = YtDuration / YtCapacity;
-        diagram.Invalidate();
-        timer.SetInterval(YtInterval);
-        SetChoicesEnabled(false);
-        timer.Enable();
-    } else {
-        timer.Disable();
-        SetChoicesEnabled(true);
-    }
+void YtRecorder::DrawNewest(int slot, int32_t timeMs) {
+    const YtSample& p = YtSamples[static_cast<size_t>(slot)];
+    DrawPiece(p.TimeMs, p.A, p.B, timeMs, reading[0], reading[1]);
 }
 
 void YtRecorder::DrawPiece(int32_t t0, int a0, int b0, int32_t t1, int a1, int b1) {
     const double cpv = scale.CountsPerVolt;
-    if (ytchannel == ChannelA || ytchannel == ChannelAB) {
+    if (Shows(ChannelA)) {
         diagram.SetColorLine(YtPen1Color);
         diagram.DrawLine(t0 / 1000.0, a0 / cpv, t1 / 1000.0, a1 / cpv);
     }
-    if (ytchannel == ChannelB || ytchannel == ChannelAB) {
+    if (Shows(ChannelB)) {
         diagram.SetColorLine(YtPen2Color);
         diagram.DrawLine(t0 / 1000.0, b0 / cpv, t1 / 1000.0, b1 / cpv);
     }
-}
-
-void YtRecorder::yttimerTimer() {
-    const int n = YtCount;
-    int r[4];
-    for (int ch = 1; ch <= 4; ++ch) {
-        r[ch - 1] = ReadAnalogInput(ch);
-        if (r[ch - 1] < 0) {
-            if (NoHardClick) NoHardClick();
-            return;
-        }
-    }
-    if (n == 0) YtSweepClock(false);
-    const int32_t t = YtSweepClock(true);
-    if (n < YtBufferSamples) YtSamples[static_cast<size_t>(n)] = {Kept(r[0]), Kept(r[1]), Kept(r[2]), Kept(r[3]), t};
-    if (n > 0) {
-        const YtSample& p = YtSamples[static_cast<size_t>(n - 1)];
-        DrawPiece(p.TimeMs, p.A, p.B, t, r[0], r[1]);
-    }
-    if (n < YtCapacity && YtSweepClock(true) < YtDuration) {
-        YtCount = n + 1;
-        if (OnSampleKept) OnSampleKept(n);
-        return;
-    }
-    // The sweep is over; this tick's sample was drawn but is not kept.
-    timer.Disable();
-    ytswitch.SetStateOn(false);
-    SetChoicesEnabled(true);
-    if (YTDauer) {
-        ytswitch.SetStateOn(false);
-        ytswitchOff();
-        ytswitch.SetStateOn(true);
-    }
-}
-
-void YtRecorder::TimeytChange(int entry) {
-    const TimeBase* row = TimeBaseRow(entry);
-    if (!row) return;
-    Timeyt = entry;
-    diagram.SetXmax(row->XmaxSeconds());
-    diagram.SetXdiv(row->GridStep);
 }
 
 void YtRecorder::ytchannelChange(int entry) {
@@ -149,31 +73,22 @@ void YtRecorder::YTDiagramPainted() {
             diagram.DrawLine(p.TimeMs / 1000.0, p.*field / cpv, q.TimeMs / 1000.0, q.*field / cpv);
         }
     };
-    if (ytchannel == ChannelA || ytchannel == ChannelAB) curve(YtPen1Color, &YtSample::A);
-    if (ytchannel == ChannelB || ytchannel == ChannelAB) curve(YtPen2Color, &YtSample::B);
+    if (Shows(ChannelA)) curve(YtPen1Color, &YtSample::A);
+    if (Shows(ChannelB)) curve(YtPen2Color, &YtSample::B);
 }
-
-TColor YtRecorder::ytcolorselChange(int entry) {
-    if (entry >= 0 && entry < static_cast<int>(colors.Elements().size())) ytcolorsel = entry;
-    return colors.Shown(ytcolorsel);
-}
-
-void YtRecorder::ColorytChange(TColor c) { colors.Change(ytcolorsel, c); }
 
 std::string YtRecorder::TextLine(int i) const {
     const YtSample& s = YtSamples[static_cast<size_t>(i)];
     const double cpv = scale.CountsPerVolt;
     std::string line = FormatF(s.TimeMs / 1000.0);
-    if (ytchannel == ChannelA || ytchannel == ChannelAB) line += "\t" + FormatF(s.A / cpv);
-    if (ytchannel == ChannelB || ytchannel == ChannelAB) line += "\t" + FormatF(s.B / cpv);
+    // Appended piece by piece: "\t" + FormatF(...) makes mingw's g++ 12 warn falsely (-Wrestrict).
+    const auto column = [&](uint8_t count) {
+        line += '\t';
+        line += FormatF(count / cpv);
+    };
+    if (Shows(ChannelA)) column(s.A);
+    if (Shows(ChannelB)) column(s.B);
     return line;
-}
-
-std::vector<std::string> YtRecorder::TextLines() const {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(YtCount));
-    for (int i = 0; i < YtCount; ++i) lines.push_back(TextLine(i));
-    return lines;
 }
 
 } // namespace kelvara

@@ -6,14 +6,11 @@
 
 #include "paint/color.h"
 #include "recorders/color_selector.h"
+#include "recorders/sweep.h"
 
 namespace kelvara {
 
-class Clock;
 class Device;
-class RecorderSwitch;
-class RecorderTimer;
-class TDiagram;
 struct VoltageScale;
 
 // One sample of the Y-t recorder: the four analog inputs and the time since the sweep began.
@@ -26,7 +23,7 @@ static_assert(sizeof(YtSample) == 8);
 // The Y-t recorder: sweeps of the chosen time base, sampled on each timer tick, drawn as
 // they come and kept for repainting and copying. The host mirrors the choices
 // (Timeyt, ytchannel, YTDauer, ytcolorsel) into the recorder and calls its handlers.
-class YtRecorder {
+class YtRecorder final : public Sweep {
 public:
     static constexpr int YtBufferSamples = 1500; // the largest capacity of the time bases
 
@@ -35,61 +32,53 @@ public:
 
     YtRecorder(Device& device, Clock& clock, const VoltageScale& scale, TDiagram& diagram, RecorderTimer& timer,
                RecorderSwitch& ytswitch);
-    YtRecorder(const YtRecorder&) = delete;
-    YtRecorder& operator=(const YtRecorder&) = delete;
 
     // Gives the chart the settings of the window layout and makes the recorder its painter.
     static void ApplyLayout(TDiagram& diagram);
 
-    // --- state ---
+    // --- state, under the names the page and the tests know ---
     std::vector<YtSample> YtSamples; // YtBufferSamples slots, zero-filled at creation
-    int YtCount = 0;
-    int32_t YtCapacity = 0, YtDuration = 0, YtInterval = 0;
+    int& YtCount = Count;
+    int32_t &YtCapacity = Capacity, &YtDuration = DurationMs, &YtInterval = IntervalMs;
     TColor YtPen1Color = clYellow;
     TColor YtPen2Color = clLime;
-    int32_t YtSweepClock(bool query);
+    int32_t YtSweepClock(bool query) { return SweepClock(query); }
 
     // --- the choices as the controls show them ---
-    int Timeyt = 3;
+    int& Timeyt = TimeBaseEntry;
     int ytchannel = ChannelAB;
-    bool YTDauer = false;
+    bool& YTDauer = Dauer;
     int ytcolorsel = 0;
-    bool ChoicesEnabled = true; // Timeyt and ytchannel usable
+    const ColorSelector& Colors() const { return colors; } // the entries of ytcolorsel
 
     // --- calls out ---
     // The device's reading of an analog input; tests put scripted boxes here.
     std::function<int(int channel)> ReadAnalogInput;
-    std::function<void()> NoHardClick;
-    std::function<void(bool enabled)> OnChoicesEnabled;
-    std::function<void(int index)> OnSampleKept;
 
     // --- handlers ---
-    void ytswitchOff();
-    void yttimerTimer();
-    void TimeytChange(int entry);
+    void ytswitchOff() { SwitchChanged(); }
+    void yttimerTimer() { Tick(); }
+    void TimeytChange(int entry) { TimeBaseChange(entry); }
     void ytchannelChange(int entry);
     void YTDiagramPainted();
     // Returns the colour the picker is to show for the chosen element.
-    TColor ytcolorselChange(int entry);
-    void ColorytChange(TColor c);
+    TColor ytcolorselChange(int entry) { return colors.Choose(ytcolorsel, entry); }
+    void ColorytChange(TColor c) { colors.Change(ytcolorsel, c); }
 
-    // The text copy: one line per kept sample; empty when none is kept.
-    std::vector<std::string> TextLines() const;
-    std::string TextLine(int index) const;
-
-    const ColorSelector& Colors() const { return colors; }
+    std::string TextLine(int index) const override;
 
 private:
-    void SetChoicesEnabled(bool enabled);
+    bool Shows(int channel) const { return ytchannel == channel || ytchannel == ChannelAB; }
     void DrawPiece(int32_t t0, int a0, int b0, int32_t t1, int a1, int b1);
 
-    Clock& clock;
+    // Reads inputs 1 to 4 in this order; the first that fails ends the reading.
+    bool ReadInputs() override;
+    void Store(int slot, int32_t timeMs) override;
+    void DrawNewest(int slot, int32_t timeMs) override;
+
     const VoltageScale& scale;
-    TDiagram& diagram;
-    RecorderTimer& timer;
-    RecorderSwitch& ytswitch;
     ColorSelector colors;
-    uint32_t sweepStart = 0;
+    int reading[4] = {}; // this tick's readings of inputs 1 to 4, as returned
 };
 
 } // namespace kelvara

@@ -1,0 +1,70 @@
+#include <cstdio>
+#include <string>
+
+#include "cli/record_commands.h"
+#include "cli/record_options.h"
+#include "recorders/time_base.h"
+#include "recorders/yt_recorder.h"
+
+namespace kelvara::cli {
+
+namespace {
+
+void Usage(std::FILE* out) {
+    std::fputs(
+        "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K] [--simulation]\n"
+        "\n"
+        "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
+        "Messung sofort als Zeile: Zeit in Sekunden, TAB, Spannung(en) in Volt.\n"
+        "\n"
+        "  --time-base E  Zeitbasis, Eintrag 0 bis 22 (Vorgabe 3, \" 10 Sekunden\")\n"
+        "  --channel C    A, B oder AB (Vorgabe AB)\n"
+        "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit Strg+C);\n"
+        "                 zwischen zwei Durchläufen steht eine leere Zeile\n"
+        "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n"
+        "\n"
+        "Zeitbasen:\n",
+        out);
+    for (int e = 0; e < TimeBaseCount; ++e) {
+        const TimeBase& t = TimeBaseTable[static_cast<size_t>(e)];
+        std::fprintf(out, "  %2d %-14s %5d Messungen, alle %d ms\n", e, t.Text, t.Capacity, t.IntervalMs());
+    }
+}
+
+RecordOption ChannelOption(int& channel) {
+    return {"--channel", [&channel](const char* value) {
+                const std::string c = value;
+                if (c == "A") channel = YtRecorder::ChannelA;
+                else if (c == "B") channel = YtRecorder::ChannelB;
+                else if (c == "AB") channel = YtRecorder::ChannelAB;
+                else {
+                    std::fprintf(stderr, "kelvara-cli record yt: unbekannter Kanal \"%s\" (A, B oder AB)\n", value);
+                    return RecordOption::Taken::Refused;
+                }
+                return RecordOption::Taken::Yes;
+            }};
+}
+
+} // namespace
+
+int RecordYtCommand(int argc, char** argv) {
+    int entry = 3;
+    int sweeps = 1;
+    int channel = YtRecorder::ChannelAB;
+    bool simulation = false;
+    const int parsed = ParseRecordArguments(
+        "yt", argc, argv,
+        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
+         IntOption("--sweeps", 0, 1 << 30, sweeps)},
+        Usage, simulation);
+    if (parsed >= 0) return parsed;
+
+    RecordSetup setup(simulation);
+    YtRecorder::ApplyLayout(setup.diagram);
+    YtRecorder rec(setup.device, setup.clock, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
+    rec.TimeytChange(entry);
+    rec.ytchannel = channel;
+    return RecordSweeps(setup, rec, sweeps);
+}
+
+} // namespace kelvara::cli
