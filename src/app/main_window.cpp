@@ -25,6 +25,7 @@
 #include "app/qt_user_prompt.h"
 #include "app/run_tab.h"
 #include "app/text.h"
+#include "app/user_number_format.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "widgets/multi_line_tabs.h"
@@ -86,7 +87,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");
     keys = std::make_unique<QtKeyState>();
-    interp = std::make_unique<Interpreter>(dev, clk, *keys, SystemDecimalSeparator());
+    interp = std::make_unique<Interpreter>(dev, clk, *keys, UserNumberFormat());
     program->resetRun = [this] { interp->ResetRun(0); };
     run = new RunTab(*this);
 

@@ -1,10 +1,10 @@
-#include <clocale>
 #include <cstdio>
 #include <string>
 
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
 #include "cli/tick_loop.h"
+#include "cli/user_number_format.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
 #include "recorders/bit_recorder.h"
@@ -56,7 +56,7 @@ int RecordBitCommand(int argc, char** argv) {
             return 2;
         }
     }
-    std::setlocale(LC_ALL, ""); // "%f" with the user's decimal separator, as in the window
+    const NumberFormat numbers = UserNumberFormat(); // as the window copies
 
     SteadyClock clock;
     Device device(clock);
@@ -74,7 +74,7 @@ int RecordBitCommand(int argc, char** argv) {
         rec.ddswitchOff();
     };
     rec.NoHardClick = [&] { NoHardClick(device); };
-    rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index)); };
+    rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index, numbers)); };
     rec.timeddChange(entry);
     ddswitch.SetStateOn(true);
     RunTicks(

@@ -1,4 +1,3 @@
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +6,7 @@
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
 #include "cli/tick_loop.h"
+#include "cli/user_number_format.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
 #include "recorders/diagram.h"
@@ -78,7 +78,7 @@ int RecordYt(int argc, char** argv) {
         }
     }
 
-    std::setlocale(LC_ALL, ""); // the user's decimal separator, as the window copies
+    const NumberFormat numbers = UserNumberFormat(); // as the window copies
     SteadyClock clock;
     Device device(clock);
     VoltageScale scale;
@@ -93,7 +93,7 @@ int RecordYt(int argc, char** argv) {
     rec.ytchannel = channel;
     rec.YTDauer = sweeps != 1;
     rec.NoHardClick = [&] { NoHardClick(device); };
-    rec.OnSampleKept = [&](int i) { WriteLine(rec.TextLine(i)); };
+    rec.OnSampleKept = [&](int i) { WriteLine(rec.TextLine(i, numbers)); };
     int sweepsDone = 0;
     ytswitch.onChange = [&](bool on) {
         if (on && sweepsDone > 0) {

@@ -1,10 +1,10 @@
-#include <clocale>
 #include <cstdio>
 #include <string>
 
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
 #include "cli/tick_loop.h"
+#include "cli/user_number_format.h"
 #include "hardware/device.h"
 #include "hardware/platform/clock.h"
 #include "recorders/diagram.h"
@@ -52,7 +52,7 @@ int RecordXyCommand(int argc, char** argv) {
             return 2;
         }
     }
-    std::setlocale(LC_ALL, ""); // "%f" with the user's decimal separator, as in the window
+    const NumberFormat numbers = UserNumberFormat(); // as the window copies
 
     SteadyClock clock;
     Device device(clock);
@@ -63,12 +63,12 @@ int RecordXyCommand(int argc, char** argv) {
     XyRecorder::ApplyLayout(diagram);
     TickTimer timer;
     FlagSwitch xyswitch;
-    XyRecorder rec(device, scale, diagram, timer, xyswitch);
+    XyRecorder rec(device, scale, diagram, timer, xyswitch, numbers);
     xyswitch.onChange = [&](bool on) {
         if (on) rec.xyswitchOn();
     };
     rec.NoHardClick = [&] { NoHardClick(device); };
-    rec.OnPointKept = [&](int index) { WriteLine(rec.TextLine(index)); };
+    rec.OnPointKept = [&](int index) { WriteLine(rec.TextLine(index, numbers)); };
     rec.xytimeChange(speed);
     xyswitch.SetStateOn(true);
     RunTicks(

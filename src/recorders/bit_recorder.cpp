@@ -132,15 +132,15 @@ TColor BitRecorder::ddcolorselChange(int entry) {
 
 void BitRecorder::colorddChange(TColor c) { colors.Change(ddcolorsel, c); }
 
-std::string BitRecorder::TextLine(int i) const {
+std::string BitRecorder::TextLine(int i, NumberFormat format) const {
     const BitSample& s = BitSamples[static_cast<size_t>(i)];
-    return FormatF(s.TimeMs / 1000.0) + "\t" + std::to_string(s.Inputs);
+    return FormatF(s.TimeMs / 1000.0, format) + "\t" + std::to_string(s.Inputs);
 }
 
-std::vector<std::string> BitRecorder::TextLines() const {
+std::vector<std::string> BitRecorder::TextLines(NumberFormat format) const {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(BitCount));
-    for (int i = 0; i < BitCount; ++i) lines.push_back(TextLine(i));
+    for (int i = 0; i < BitCount; ++i) lines.push_back(TextLine(i, format));
     return lines;
 }
 

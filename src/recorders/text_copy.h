@@ -2,12 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
+
 namespace kelvara {
 
 // A measured value as the recorders show and copy it: fixed point, two decimals, the
-// decimal separator of the C locale in force (the user's, once setlocale(LC_ALL, "")
-// has run), no thousands separators.
-std::string FormatF(double value);
+// given decimal separator (the user's, for what the user reads), no thousands separators.
+std::string FormatF(double value, NumberFormat format);
 
 // The clipboard text of a copy: every line, the last included, ends with CR LF.
 std::string CrLfText(const std::vector<std::string>& lines);

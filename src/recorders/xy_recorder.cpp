@@ -20,8 +20,9 @@ uint8_t Kept(int reading) { return static_cast<uint8_t>(std::clamp(reading, 0, 2
 
 } // namespace
 
-XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw)
-    : XyPoints(XyBufferPoints), scale(s), diagram(d), timer(t), xyswitch(sw),
+XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw,
+                       NumberFormat panels)
+    : XyPoints(XyBufferPoints), scale(s), panelNumbers(panels), diagram(d), timer(t), xyswitch(sw),
       colors(d, t,
              {{"Hintergrund", ColorSelector::Target::Background},
               {"Punkt", ColorSelector::Target::Point},
@@ -73,8 +74,8 @@ void XyRecorder::xytimerTimer() {
     const double cpv = scale.CountsPerVolt;
     const double ua = a / cpv;
     const double ub = b / cpv;
-    StatusText[0] = FormatF(ua);
-    StatusText[1] = FormatF(ub);
+    StatusText[0] = FormatF(ua, panelNumbers);
+    StatusText[1] = FormatF(ub, panelNumbers);
     if (OnStatusText) OnStatusText();
 
     SetPenMode(true);
@@ -138,16 +139,16 @@ TColor XyRecorder::xycolorselChange(int entry) {
 
 void XyRecorder::colorxyChange(TColor c) { colors.Change(xycolorsel, c); }
 
-std::string XyRecorder::TextLine(int i) const {
+std::string XyRecorder::TextLine(int i, NumberFormat format) const {
     const XyPoint& p = XyPoints[static_cast<size_t>(i)];
     const double cpv = scale.CountsPerVolt;
-    return FormatF(p.A / cpv) + "\t" + FormatF(p.B / cpv);
+    return FormatF(p.A / cpv, format) + "\t" + FormatF(p.B / cpv, format);
 }
 
-std::vector<std::string> XyRecorder::TextLines() const {
+std::vector<std::string> XyRecorder::TextLines(NumberFormat format) const {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(XyCount));
-    for (int i = 0; i < XyCount; ++i) lines.push_back(TextLine(i));
+    for (int i = 0; i < XyCount; ++i) lines.push_back(TextLine(i, format));
     return lines;
 }
 

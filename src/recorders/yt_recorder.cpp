@@ -160,19 +160,19 @@ TColor YtRecorder::ytcolorselChange(int entry) {
 
 void YtRecorder::ColorytChange(TColor c) { colors.Change(ytcolorsel, c); }
 
-std::string YtRecorder::TextLine(int i) const {
+std::string YtRecorder::TextLine(int i, NumberFormat format) const {
     const YtSample& s = YtSamples[static_cast<size_t>(i)];
     const double cpv = scale.CountsPerVolt;
-    std::string line = FormatF(s.TimeMs / 1000.0);
-    if (ytchannel == ChannelA || ytchannel == ChannelAB) line += "\t" + FormatF(s.A / cpv);
-    if (ytchannel == ChannelB || ytchannel == ChannelAB) line += "\t" + FormatF(s.B / cpv);
+    std::string line = FormatF(s.TimeMs / 1000.0, format);
+    if (ytchannel == ChannelA || ytchannel == ChannelAB) line += "\t" + FormatF(s.A / cpv, format);
+    if (ytchannel == ChannelB || ytchannel == ChannelAB) line += "\t" + FormatF(s.B / cpv, format);
     return line;
 }
 
-std::vector<std::string> YtRecorder::TextLines() const {
+std::vector<std::string> YtRecorder::TextLines(NumberFormat format) const {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(YtCount));
-    for (int i = 0; i < YtCount; ++i) lines.push_back(TextLine(i));
+    for (int i = 0; i < YtCount; ++i) lines.push_back(TextLine(i, format));
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
 #include "paint/color.h"
 #include "recorders/color_selector.h"
 
@@ -73,9 +74,10 @@ public:
     TColor ytcolorselChange(int entry);
     void ColorytChange(TColor c);
 
-    // The text copy: one line per kept sample; empty when none is kept.
-    std::vector<std::string> TextLines() const;
-    std::string TextLine(int index) const;
+    // The text copy: one line per kept sample; empty when none is kept. Numbers in the
+    // given format: the user's, for the clipboard and the terminal.
+    std::vector<std::string> TextLines(NumberFormat format) const;
+    std::string TextLine(int index, NumberFormat format) const;
 
     const ColorSelector& Colors() const { return colors; }
 

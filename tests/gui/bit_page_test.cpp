@@ -6,13 +6,12 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
-#include <clocale>
-#include <cstdlib>
 
 #include "app/bit_page.h"
 #include "app/diagram_widget.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
+#include "gui/german_user.h"
 #include "hardware/platform/clock.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
@@ -66,18 +65,6 @@ int PenPixelsInBand(const QImage& img, const TDiagram& d, int bit, QColor pen) {
             if (img.pixelColor(x, y) == pen) ++n;
     return n;
 }
-
-struct GermanNumbers {
-    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    bool ok = false;
-    GermanNumbers() {
-#ifdef KELVARA_TEST_LOCALE_DIR
-        setenv("LOCPATH", KELVARA_TEST_LOCALE_DIR, 1);
-#endif
-        ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanNumbers() { std::setlocale(LC_NUMERIC, saved.c_str()); }
-};
 
 } // namespace
 
@@ -175,8 +162,7 @@ private slots:
         w.Ticks(1);
         value = 7;
         w.Ticks(1, 30);
-        GermanNumbers german;
-        if (!german.ok) QSKIP("no German locale on this machine");
+        const test::GermanUser german;
         w.page->ddmenu->actions()[0]->trigger(); // the chart's context menu
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("0,00\t5\r\n0,03\t7\r\n"));
         QVERIFY(w.page->ddmemo->toPlainText().isEmpty());

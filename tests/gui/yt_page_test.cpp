@@ -6,13 +6,12 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
-#include <clocale>
-#include <cstdlib>
 #include <memory>
 
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
 #include "app/yt_page.h"
+#include "gui/german_user.h"
 #include "hardware/platform/clock.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
@@ -51,19 +50,6 @@ struct Window {
                 if (img.pixelColor(x, y) == c) ++n;
         return n;
     }
-};
-
-// Switches the C library's numbers to German for the life of the object.
-struct GermanNumbers {
-    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    bool ok = false;
-    GermanNumbers() {
-#ifdef KELVARA_TEST_LOCALE_DIR
-        setenv("LOCPATH", KELVARA_TEST_LOCALE_DIR, 1);
-#endif
-        ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanNumbers() { std::setlocale(LC_NUMERIC, saved.c_str()); }
 };
 
 } // namespace
@@ -176,8 +162,7 @@ private slots:
         Window w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(2);
-        GermanNumbers german;
-        if (!german.ok) QSKIP("no German locale on this machine");
+        const test::GermanUser german;
         w.page->KopierenalsText1Click();
         const QString first = QGuiApplication::clipboard()->text().split("\r\n")[0];
         QVERIFY2(QRegularExpression("^0,00\t\\d+,\\d\\d\t\\d+,\\d\\d$").match(first).hasMatch(), qPrintable(first));
