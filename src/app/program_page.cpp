@@ -1,7 +1,6 @@
 #include "app/program_page.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFont>
 #include <QListWidget>
 #include <QMenu>
@@ -89,7 +88,6 @@ ProgramPage::~ProgramPage() = default;
 void ProgramPage::SetUpNewProgram() {
     tabs->SetFixedListsToFirstItem();
     NewProgram(*listLines);
-    programFiles->SetInitialFolder(QCoreApplication::applicationDirPath());
 }
 
 } // namespace kelvara::gui
