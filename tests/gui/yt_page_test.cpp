@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(lines.size(), 4); // three lines, each ending with CR LF
         QVERIFY(lines.last().isEmpty());
         QCOMPARE(text.count('\n'), text.count("\r\n"));
-        QCOMPARE(lines[1].section('\t', 0, 0), QString("0.02"));
+        QCOMPARE(lines[1].section('\t', 0, 0), "0" + QLocale().decimalPoint() + "02"); // the desktop's separator
         QCOMPARE(lines[1].count('\t'), 2);
         QVERIFY(w.page->ytmemo->toPlainText().isEmpty());
 
