@@ -26,6 +26,9 @@
 #include "gui/modal_answer.h"
 #include "hardware/platform/clock.h"
 #include "paint/recording_surface.h"
+#include "program/interpreter.h"
+#include "program/line_list.h"
+#include "program/output_lines.h"
 #include "program/program_file.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/diagram.h"
@@ -178,6 +181,19 @@ private slots:
         const QString separator = GermanDesktop() ? "," : ".";
         const QRegularExpression panel("^\\d" + QRegularExpression::escape(separator) + "\\d\\d$");
         QVERIFY2(panel.match(xy->StatusPanel[0]->text()).hasMatch(), qPrintable(xy->StatusPanel[0]->text()));
+    }
+
+    void theProgramWritesTheClockWithTheSeparatorOfTheDesktop() {
+        FakeClock clock{1000};
+        TForm1 form(clock, {});
+        VectorLineList program({"PROGRAMM", " Uhr Start", " Schreibe Zeit", "ENDE."});
+        VectorOutputLines output;
+        Interpreter& interpreter = form.interpreter();
+        interpreter.ExecuteStep(output, program);
+        interpreter.ExecuteStep(output, program);
+        clock.Set(3500);
+        interpreter.ExecuteStep(output, program);
+        QCOMPARE(output.lines, std::vector<std::string>{GermanDesktop() ? "2,5" : "2.5"});
     }
 
     void theFileDialogsSpeakGerman_data() {
