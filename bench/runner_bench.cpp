@@ -110,7 +110,7 @@ void CommandLineStepsAtTurbo5(benchmark::State& state) {
     SteadyClock clock;
     Device device(clock);
     TableKeyState keys;
-    Interpreter interpreter(device, clock, keys);
+    Interpreter interpreter(device, clock, keys, PlainNumbers);
     VectorLineList list(LoopProgram(passes));
     VectorOutputLines output;
     struct : StartButton {

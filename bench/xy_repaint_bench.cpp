@@ -49,7 +49,7 @@ struct FullChart {
     TDiagram diagram;
     IdleTimer timer;
     PlainSwitch xyswitch;
-    XyRecorder rec{device, scale, diagram, timer, xyswitch};
+    XyRecorder rec{device, scale, diagram, timer, xyswitch, PlainNumbers};
 
     FullChart(int w, int h) : image(w, h, QImage::Format_RGB32), surface(image) {
         diagram.SetCanvas(&surface);

@@ -6,7 +6,8 @@
 namespace kelvara::gui {
 
 void SetApplicationFont() {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont f("Liberation Sans");
+    f.setStyleHint(QFont::SansSerif);
     f.setPointSize(8);
     QApplication::setFont(f);
 }

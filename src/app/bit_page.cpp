@@ -15,6 +15,7 @@
 #include "app/recorder_page_frame.h"
 #include "widgets/text.h"
 #include "app/station.h"
+#include "app/user_number_format.h"
 #include "recorders/time_base.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
@@ -104,6 +105,6 @@ void BitPage::ddcolorselChange(int entry) { colordd->setColorValue(rec->ddcolors
 
 void BitPage::colorddChange() { rec->colorddChange(colordd->ColorValue()); }
 
-void BitPage::MenuItem1Click() { CopyLinesAsText(*ddmemo, rec->TextLines()); }
+void BitPage::MenuItem1Click() { CopyLinesAsText(*ddmemo, rec->TextLines(UserNumberFormat())); }
 
 } // namespace kelvara::gui

@@ -41,10 +41,12 @@ void TForm1::HardFindClick() {
 void TForm1::CreatePopupMenu3() {
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
-    connect(PopupMenu3, &QMenu::aboutToShow, this, &TForm1::PopupMenu3Popup);
     StatusBar1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StatusBar1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu3->popup(StatusBar1->mapToGlobal(at)); });
+    connect(StatusBar1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu3Popup();
+        // An empty menu would be invisible yet grab the mouse and eat the next click.
+        if (!PopupMenu3->actions().isEmpty()) PopupMenu3->popup(StatusBar1->mapToGlobal(at));
+    });
 }
 
 void TForm1::PopupMenu3Popup() {

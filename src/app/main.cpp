@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "app/app_font.h"
+#include "app/file_names.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
 #include "common/clock.h"
+#include "app/qt_translation.h"
 
 namespace {
 
@@ -37,9 +39,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
     kelvara::gui::SetApplicationFont();
+    kelvara::gui::InstallQtGermanTranslation();
 
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
+    const QStringList args = kelvara::gui::CommandLineArguments(argc, argv);
 
     kelvara::SteadyClock clock;
     kelvara::gui::TForm1 form(clock, args);

@@ -91,6 +91,8 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
     connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine("Hardware: Keine, Simulation"); });
 
+    // The style draws the tab pane lighter than the window; the pages are clBtnFace.
+    for (int i = 0; i < PageControl1->count(); ++i) PageControl1->widget(i)->setAutoFillBackground(true);
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);

@@ -1,17 +1,21 @@
 #include "app/program_files.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextOption>
 
 #include "widgets/text.h"
+#include "app/file_names.h"
 #include "program/editor.h"
 #include "program/line_list.h"
 
@@ -47,31 +51,42 @@ ProgramFiles::ProgramFiles(QWidget* w, LineList& l, std::function<void()> reset)
     SaveDialog1->setDefaultSuffix("kvp");
     SaveDialog1->setNameFilters({"Kelvara-Programme (*.kvp)"});
     SaveDialog1->selectFile("Ohnename");
+    OpenDialog1->setDirectory(DialogFolder());
+    SaveDialog1->setDirectory(DialogFolder());
 }
 
 // The print dialog refers to the printer, so it goes first.
 ProgramFiles::~ProgramFiles() { delete PrintDialog1.data(); }
 
-void ProgramFiles::SetInitialFolder(const QString& folder) {
-    OpenDialog1->setDirectory(folder);
-    SaveDialog1->setDirectory(folder);
+QString ProgramFiles::DialogFolder() const {
+    if (!lastFolder.isEmpty() && QDir(lastFolder).exists()) return lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+    return QDir::homePath();
+}
+
+void ProgramFiles::Remember(const QString& path) {
+    lastFolder = QFileInfo(path).absolutePath();
+    OpenDialog1->setDirectory(DialogFolder());
+    SaveDialog1->setDirectory(DialogFolder());
 }
 
 void ProgramFiles::ShowError(const QString& text) { QMessageBox::critical(window, kTitle, text); }
 
 ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
-    const ProgramFileContent content = ReadProgramFile(QFile::encodeName(path).toStdString());
+    const ProgramFileContent content = ReadProgramFile(NativeFileName(path).toStdString());
     switch (content.status) {
     case ProgramFileStatus::ReadError:
         ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
-                      .arg(path, QString::fromLocal8Bit(content.error.c_str())));
+                      .arg(ShownFileName(path), QString::fromLocal8Bit(content.error.c_str())));
         break;
     case ProgramFileStatus::NoHeader:
     case ProgramFileStatus::NoProgramLine:
         break;
     case ProgramFileStatus::Accepted:
         ApplyProgramFile(content, lines);
-        window->window()->setWindowTitle(kTitle + " - " + path);
+        window->window()->setWindowTitle(kTitle + " - " + ShownFileName(path));
+        Remember(path);
         if (resetRun) resetRun();
         break;
     }
@@ -97,6 +112,7 @@ bool ProgramFiles::SaveProgramFile(const QString& path) {
         return false;
     }
     window->window()->setWindowTitle(kTitle + " - " + path);
+    Remember(path);
     return true;
 }
 

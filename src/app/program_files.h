@@ -47,7 +47,9 @@ public:
     // The first argument, if any; whether it was accepted as a program file.
     bool OpenCommandLineFile(const QStringList& arguments);
 
-    void SetInitialFolder(const QString& folder);
+    // Where the file dialogs start: the folder of the last file opened or saved in this
+    // run, else the user's documents folder, else the home folder.
+    QString DialogFolder() const;
 
 public slots:
     void Neu1Click();
@@ -57,11 +59,13 @@ public slots:
 
 private:
     void ShowError(const QString& text);
+    void Remember(const QString& path);
 
     QWidget* window;
     LineList& lines;
     std::function<void()> resetRun;
     std::unique_ptr<QPrinter> printer;
+    QString lastFolder;
 };
 
 } // namespace kelvara::gui

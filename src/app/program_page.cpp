@@ -1,7 +1,6 @@
 #include "app/program_page.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFont>
 #include <QListWidget>
 #include <QMenu>
@@ -97,7 +96,6 @@ void ProgramPage::ResetRun() {
 void ProgramPage::SetUpNewProgram() {
     tabs->SetFixedListsToFirstItem();
     NewProgram(*listLines);
-    programFiles->SetInitialFolder(QCoreApplication::applicationDirPath());
 }
 
 } // namespace kelvara::gui

@@ -1,6 +1,7 @@
 #include "app/station.h"
 
 #include "app/qt_key_state.h"
+#include "app/user_number_format.h"
 #include "widgets/text.h"
 #include "hardware/hardware_kind.h"
 
@@ -8,7 +9,7 @@ namespace kelvara::gui {
 
 Station::Station(Clock& clock, QObject* parent)
     : QObject(parent), clk(clock), dev(clock), keyState(std::make_unique<QtKeyState>()),
-      interp(std::make_unique<Interpreter>(dev, clk, *keyState, SystemDecimalSeparator())) {}
+      interp(std::make_unique<Interpreter>(dev, clk, *keyState, UserNumberFormat())) {}
 
 Station::~Station() = default;
 

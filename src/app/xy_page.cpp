@@ -16,6 +16,7 @@
 #include "app/diagram_widget.h"
 #include "widgets/text.h"
 #include "app/station.h"
+#include "app/user_number_format.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"
@@ -142,7 +143,8 @@ XyPage::XyPage(Station& s) : QWidget(nullptr), station(s) {
     XyRecorder::ApplyLayout(chart);
     timerAdapter = std::make_unique<QtRecorderTimer>(*xytimer);
     switchAdapter = std::make_unique<QtRecorderSwitch>(*xyswitch);
-    rec = std::make_unique<XyRecorder>(station.device(), station.voltageScale(), chart, *timerAdapter, *switchAdapter);
+    rec = std::make_unique<XyRecorder>(station.device(), station.voltageScale(), chart, *timerAdapter, *switchAdapter,
+                                       UserNumberFormat());
     for (const auto& e : rec->Colors().Elements()) xycolorsel->addItem(FromCp1252(e.name));
 
     // The defaults of window creation; the recorder has started its timer.
@@ -186,6 +188,6 @@ void XyPage::xycolorselChange(int entry) { colorxy->setColorValue(rec->xycolorse
 
 void XyPage::colorxyChange() { rec->colorxyChange(colorxy->ColorValue()); }
 
-void XyPage::KopierenalsText2Click() { CopyLinesAsText(*xymemo, rec->TextLines()); }
+void XyPage::KopierenalsText2Click() { CopyLinesAsText(*xymemo, rec->TextLines(UserNumberFormat())); }
 
 } // namespace kelvara::gui

@@ -15,6 +15,7 @@
 #include "app/recorder_page_frame.h"
 #include "widgets/text.h"
 #include "app/station.h"
+#include "app/user_number_format.h"
 #include "recorders/time_base.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
@@ -131,6 +132,6 @@ void YtPage::ColorytChange() { rec->ColorytChange(Coloryt->ColorValue()); }
 
 void YtPage::Kopieren1Click() { CopyWindowPicture(*window()); }
 
-void YtPage::KopierenalsText1Click() { CopyLinesAsText(*ytmemo, rec->TextLines()); }
+void YtPage::KopierenalsText1Click() { CopyLinesAsText(*ytmemo, rec->TextLines(UserNumberFormat())); }
 
 } // namespace kelvara::gui

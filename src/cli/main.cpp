@@ -4,6 +4,10 @@
 
 #include "cli/commands.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 // kelvara-cli: the interface box from a terminal, through the same core as the window.
 
 namespace {
@@ -38,6 +42,10 @@ constexpr Entry kCommands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Everything is written in UTF-8; without this cmd.exe shows the umlauts as two signs.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     if (argc < 2) {
         Usage(stderr);
         return 2;

@@ -72,8 +72,7 @@ void WriteLine(const std::string& line) {
     std::fflush(stdout);
 }
 
-RecordSetup::RecordSetup(bool simulation) {
-    std::setlocale(LC_ALL, "");
+RecordSetup::RecordSetup(bool simulation) : numbers(UserNumberFormat()) {
     FindBox(device, scale, simulation);
 }
 
@@ -88,7 +87,7 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps) {
         rec.SwitchChanged();
     };
     rec.NoHardClick = [&] { NoHardClick(s.device); };
-    rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index)); };
+    rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index, s.numbers)); };
     s.startSwitch.SetStateOn(true);
     RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, [] { return false; });
     s.startSwitch.SetStateOn(false);

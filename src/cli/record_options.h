@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "cli/tick_loop.h"
+#include "cli/user_number_format.h"
 #include "hardware/device.h"
 #include "common/clock.h"
+#include "common/number_format.h"
 #include "recorders/diagram.h"
 #include "recorders/voltage_scale.h"
 
@@ -50,6 +52,7 @@ void WriteLine(const std::string& line);
 // never shown, the sleeping timer and a start switch without a window.
 struct RecordSetup {
     explicit RecordSetup(bool simulation);
+    NumberFormat numbers; // the user's, as the window copies
     SteadyClock clock;
     Device device{clock};
     VoltageScale scale;

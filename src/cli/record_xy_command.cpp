@@ -35,12 +35,12 @@ int RecordXyCommand(int argc, char** argv) {
 
     RecordSetup setup(simulation);
     XyRecorder::ApplyLayout(setup.diagram);
-    XyRecorder rec(setup.device, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
+    XyRecorder rec(setup.device, setup.scale, setup.diagram, setup.timer, setup.startSwitch, setup.numbers);
     setup.startSwitch.onChange = [&](bool on) {
         if (on) rec.xyswitchOn();
     };
     rec.NoHardClick = [&] { NoHardClick(setup.device); };
-    rec.OnPointKept = [&](int index) { WriteLine(rec.TextLine(index)); };
+    rec.OnPointKept = [&](int index) { WriteLine(rec.TextLine(index, setup.numbers)); };
     rec.xytimeChange(speed);
     setup.startSwitch.SetStateOn(true);
     RunTicks(

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/stdin_keys.h"
 #include "cli/terminal_output.h"
+#include "cli/user_number_format.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
 #include "hardware/device.h"
@@ -129,14 +129,12 @@ int RunCommand(int argc, char** argv) {
     if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
 
     // The clock's seconds are written with the user's decimal separator.
-    std::setlocale(LC_ALL, "");
-    const char separator = SystemDecimalSeparator();
-    std::setlocale(LC_NUMERIC, "C");
+    const NumberFormat clockNumbers = UserNumberFormat();
 
     SteadyClock clock;
     Device device(clock);
     StdinKeys keys;
-    Interpreter interpreter(device, clock, keys, separator);
+    Interpreter interpreter(device, clock, keys, clockNumbers);
     VectorLineList list;
 
     const ProgramFileContent loaded = LoadProgramFile(options.file, list, interpreter);

@@ -1,7 +1,6 @@
 #include "program/interpreter.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,12 +14,6 @@
 
 namespace kelvara {
 
-char SystemDecimalSeparator() {
-    const std::lconv* conv = std::localeconv();
-    if (!conv || !conv->decimal_point || std::strlen(conv->decimal_point) != 1) return '.';
-    return conv->decimal_point[0];
-}
-
 // What one step works on: the stripped, upper-cased line and its tab count.
 struct Interpreter::Step {
     OutputLines& output;
@@ -30,8 +23,8 @@ struct Interpreter::Step {
     bool endAfterStep = false;
 };
 
-Interpreter::Interpreter(Device& d, Clock& c, KeyState& k, char separator)
-    : device(d), clock(c), keys(k), decimalSeparator(separator) {}
+Interpreter::Interpreter(Device& d, Clock& c, KeyState& k, NumberFormat clockFormat)
+    : device(d), clock(c), keys(k), clockNumbers(clockFormat) {}
 
 void Interpreter::ResetRun(int line) {
     CurrentLine = line;
@@ -248,7 +241,7 @@ void Interpreter::RunWrite(Step& s) {
                 char buffer[64];
                 const auto r = std::to_chars(buffer, buffer + sizeof buffer, ClockSeconds(),
                                              std::chars_format::general, 15);
-                for (char* p = buffer; p != r.ptr; ++p) out += *p == '.' ? decimalSeparator : *p;
+                for (char* p = buffer; p != r.ptr; ++p) out += *p == '.' ? clockNumbers.decimalSeparator : *p;
                 break;
             }
             case 8:

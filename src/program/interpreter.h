@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/number_format.h"
+
 namespace kelvara {
 
 class Clock;
@@ -11,18 +13,14 @@ class KeyState;
 class LineList;
 class OutputLines;
 
-// The decimal separator of the user's locale as the C library sees it after
-// setlocale(LC_ALL, ""); '.' when the locale's separator is not one byte.
-char SystemDecimalSeparator();
-
 // Runs a program of the "Programm" page one line per step. Holds the whole run state;
 // one object per host, living as long as it. Used from one thread only.
 class Interpreter {
 public:
     static constexpr int kStackSize = 101;
 
-    // decimalSeparator is the one "Schreibe" uses for the clock's seconds.
-    Interpreter(Device& device, Clock& clock, KeyState& keys, char decimalSeparator = '.');
+    // clockNumbers: how "Schreibe" writes the clock's seconds, the user's format.
+    Interpreter(Device& device, Clock& clock, KeyState& keys, NumberFormat clockNumbers);
 
     // Runs one step; false when the program has ended.
     bool ExecuteStep(OutputLines& output, LineList& list);
@@ -75,7 +73,7 @@ private:
     Device& device;
     Clock& clock;
     KeyState& keys;
-    char decimalSeparator;
+    NumberFormat clockNumbers;
 };
 
 } // namespace kelvara

@@ -57,9 +57,9 @@ void BitRecorder::dddiagramPainted() {
     }
 }
 
-std::string BitRecorder::TextLine(int i) const {
+std::string BitRecorder::TextLine(int i, NumberFormat format) const {
     const BitSample& s = BitSamples[static_cast<size_t>(i)];
-    return FormatF(s.TimeMs / 1000.0) + "\t" + std::to_string(s.Inputs);
+    return FormatF(s.TimeMs / 1000.0, format) + "\t" + std::to_string(s.Inputs);
 }
 
 } // namespace kelvara

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
 #include "paint/color.h"
 #include "recorders/color_selector.h"
 #include "recorders/sweep.h"
@@ -58,7 +59,7 @@ public:
     TColor ddcolorselChange(int entry) { return colors.Choose(ddcolorsel, entry); }
     void colorddChange(TColor c) { colors.Change(ddcolorsel, c); }
 
-    std::string TextLine(int index) const override;
+    std::string TextLine(int index, NumberFormat format) const override;
 
 private:
     // Eight level lines from sample p to sample q, each with its edge at q where the bit changes.

@@ -1,9 +1,8 @@
 #include "recorders/diagram.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace kelvara {
@@ -221,12 +220,15 @@ std::string TDiagram::LabelText(double value, int decimals, int fieldWidth) {
     } else {
         // Round the shortest exact decimal form half away from zero, as a person would,
         // rather than the binary value to even.
+        // std::to_chars writes what "%.16e" writes in the C locale, whatever the locale.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
+        const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 16);
+        const char* e = std::find(buf, written.ptr, 'e');
         std::string mantissa;
-        for (const char* p = buf; *p && *p != 'e'; ++p)
+        for (const char* p = buf; p != e; ++p)
             if (*p != '.') mantissa += *p;
-        const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+        int exponent = 0;
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
         // mantissa holds 17 significant digits; the first stands for 10^exponent.
         // Pad so that the integer part and the wanted decimals are all present.
         int pointPos = exponent + 1; // digits before the decimal point

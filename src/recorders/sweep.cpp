@@ -83,8 +83,8 @@ void Sweep::TimeBaseChange(int entry) {
     diagram.SetXdiv(row->GridStep);
 }
 
-std::vector<std::string> Sweep::TextLines() const {
-    return KeptLines(Count, [this](int i) { return TextLine(i); });
+std::vector<std::string> Sweep::TextLines(NumberFormat format) const {
+    return KeptLines(Count, [this, format](int i) { return TextLine(i, format); });
 }
 
 } // namespace kelvara

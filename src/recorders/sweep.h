@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
+
 namespace kelvara {
 
 class Clock;
@@ -47,8 +49,8 @@ public:
     void TimeBaseChange(int entry);
 
     // The text copy: one line per kept sample; empty when none is kept.
-    std::vector<std::string> TextLines() const;
-    virtual std::string TextLine(int index) const = 0;
+    std::vector<std::string> TextLines(NumberFormat format) const;
+    virtual std::string TextLine(int index, NumberFormat format) const = 0;
 
 protected:
     // bufferSlots: the slots the recorder has; no slot at or beyond it is written.

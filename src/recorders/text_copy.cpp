@@ -1,15 +1,8 @@
 #include "recorders/text_copy.h"
 
-#include <cstdio>
-
 namespace kelvara {
 
-std::string FormatF(double value) {
-    char buf[400]; // room for the largest double in fixed point
-    const int n = std::snprintf(buf, sizeof buf, "%.2f", value);
-    if (n < 0) return {};
-    return std::string(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
-}
+std::string FormatF(double value, NumberFormat format) { return FormatFixed(value, 2, format); }
 
 std::vector<std::string> KeptLines(int count, const std::function<std::string(int)>& line) {
     std::vector<std::string> lines;

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
+
 namespace kelvara {
 
 // A measured value as the recorders show and copy it: fixed point, two decimals, the
-// decimal separator of the C locale in force (the user's, once setlocale(LC_ALL, "")
-// has run), no thousands separators.
-std::string FormatF(double value);
+// given decimal separator (the user's, for what the user reads), no thousands separators.
+std::string FormatF(double value, NumberFormat format);
 
 // The text copy of a recorder: line(i) for each of the count kept samples or points.
 std::vector<std::string> KeptLines(int count, const std::function<std::string(int index)>& line);

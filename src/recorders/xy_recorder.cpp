@@ -12,8 +12,9 @@
 
 namespace kelvara {
 
-XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw)
-    : XyPoints(XyBufferPoints), scale(s), diagram(d), timer(t), xyswitch(sw),
+XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw,
+                       NumberFormat panels)
+    : XyPoints(XyBufferPoints), scale(s), panelNumbers(panels), diagram(d), timer(t), xyswitch(sw),
       colors(d, t,
              {{"Hintergrund", ColorSelector::Target::Background},
               {"Punkt", ColorSelector::Target::Point},
@@ -54,8 +55,8 @@ void XyRecorder::xytimerTimer() {
     const double cpv = scale.CountsPerVolt;
     const double ua = a / cpv;
     const double ub = b / cpv;
-    StatusText[0] = FormatF(ua);
-    StatusText[1] = FormatF(ub);
+    StatusText[0] = FormatF(ua, panelNumbers);
+    StatusText[1] = FormatF(ub, panelNumbers);
     if (OnStatusText) OnStatusText();
 
     SetPenMode(true);
@@ -112,14 +113,14 @@ void XyRecorder::xydiagramPainted() {
     XyLastA = -1.0;
 }
 
-std::string XyRecorder::TextLine(int i) const {
+std::string XyRecorder::TextLine(int i, NumberFormat format) const {
     const XyPoint& p = XyPoints[static_cast<size_t>(i)];
     const double cpv = scale.CountsPerVolt;
-    return FormatF(p.A / cpv) + "\t" + FormatF(p.B / cpv);
+    return FormatF(p.A / cpv, format) + "\t" + FormatF(p.B / cpv, format);
 }
 
-std::vector<std::string> XyRecorder::TextLines() const {
-    return KeptLines(XyCount, [this](int i) { return TextLine(i); });
+std::vector<std::string> XyRecorder::TextLines(NumberFormat format) const {
+    return KeptLines(XyCount, [this, format](int i) { return TextLine(i, format); });
 }
 
 } // namespace kelvara

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
 #include "paint/color.h"
 #include "recorders/color_selector.h"
 
@@ -34,9 +35,10 @@ public:
     static constexpr int IntervalOf[] = {10, 100, 1000, 5000, 60000};
     static constexpr int DefaultInterval = 100;
 
-    // Enables the timer at the default interval: it ticks from creation on.
+    // Enables the timer at the default interval: it ticks from creation on. The voltage
+    // panels show their numbers in panelNumbers, the user's format.
     XyRecorder(Device& device, const VoltageScale& scale, TDiagram& diagram, RecorderTimer& timer,
-               RecorderSwitch& xyswitch);
+               RecorderSwitch& xyswitch, NumberFormat panelNumbers);
     XyRecorder(const XyRecorder&) = delete;
     XyRecorder& operator=(const XyRecorder&) = delete;
 
@@ -75,9 +77,10 @@ public:
     TColor xycolorselChange(int entry) { return colors.Choose(xycolorsel, entry); }
     void colorxyChange(TColor c) { colors.Change(xycolorsel, c); }
 
-    // The text copy: one line per stored point; empty when none is stored.
-    std::vector<std::string> TextLines() const;
-    std::string TextLine(int index) const;
+    // The text copy: one line per stored point; empty when none is stored. Numbers in the
+    // given format: the user's, for the clipboard and the terminal.
+    std::vector<std::string> TextLines(NumberFormat format) const;
+    std::string TextLine(int index, NumberFormat format) const;
 
     const ColorSelector& Colors() const { return colors; }
 
@@ -86,6 +89,7 @@ private:
     void SetGauge(int max, int progress);
 
     const VoltageScale& scale;
+    const NumberFormat panelNumbers;
     TDiagram& diagram;
     RecorderTimer& timer;
     RecorderSwitch& xyswitch;

@@ -77,14 +77,14 @@ void YtRecorder::YTDiagramPainted() {
     if (Shows(ChannelB)) curve(YtPen2Color, &YtSample::B);
 }
 
-std::string YtRecorder::TextLine(int i) const {
+std::string YtRecorder::TextLine(int i, NumberFormat format) const {
     const YtSample& s = YtSamples[static_cast<size_t>(i)];
     const double cpv = scale.CountsPerVolt;
-    std::string line = FormatF(s.TimeMs / 1000.0);
+    std::string line = FormatF(s.TimeMs / 1000.0, format);
     // Appended piece by piece: "\t" + FormatF(...) makes mingw's g++ 12 warn falsely (-Wrestrict).
     const auto column = [&](uint8_t count) {
         line += '\t';
-        line += FormatF(count / cpv);
+        line += FormatF(count / cpv, format);
     };
     if (Shows(ChannelA)) column(s.A);
     if (Shows(ChannelB)) column(s.B);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/number_format.h"
 #include "paint/color.h"
 #include "recorders/color_selector.h"
 #include "recorders/sweep.h"
@@ -65,7 +66,7 @@ public:
     TColor ytcolorselChange(int entry) { return colors.Choose(ytcolorsel, entry); }
     void ColorytChange(TColor c) { colors.Change(ytcolorsel, c); }
 
-    std::string TextLine(int index) const override;
+    std::string TextLine(int index, NumberFormat format) const override;
 
 private:
     bool Shows(int channel) const { return ytchannel == channel || ytchannel == ChannelAB; }

@@ -12,6 +12,9 @@ namespace kelvara::gui {
 
 namespace {
 constexpr int margin = 2; // left and right of the strip
+// Six pixels either side of a caption, as the classic tab control has them; the style's
+// wider spacing would put the six pages of the window into two rows.
+constexpr int captionPadding = 2 * 6;
 } // namespace
 
 MultiLineTabs::MultiLineTabs(QTabWidget* t, QWidget* parent) : QWidget(parent), tabs(t) {
@@ -36,8 +39,7 @@ MultiLineTabs::~MultiLineTabs() {
 int MultiLineTabs::TabHeight() const { return fontMetrics().height() + 7; }
 
 int MultiLineTabs::TabWidth(int index) const {
-    return fontMetrics().horizontalAdvance(tabs->tabText(index)) +
-           style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+    return fontMetrics().horizontalAdvance(tabs->tabText(index)) + captionPadding;
 }
 
 void MultiLineTabs::Relayout() {
@@ -165,7 +167,15 @@ void MultiLineTabs::paintEvent(QPaintEvent* event) {
             if (i == current) opt.state |= QStyle::State_Selected;
             if (i == current && tabs->hasFocus()) opt.state |= QStyle::State_HasFocus;
             if (!tabs->isTabEnabled(i)) opt.state &= ~QStyle::State_Enabled;
-            p.drawControl(QStyle::CE_TabBarTab, opt);
+            // The style's label would keep its own wider padding and cut the caption: the
+            // caption is centred in the tab instead, shifted as the style shifts its label.
+            p.drawControl(QStyle::CE_TabBarTabShape, opt);
+            QRect caption = opt.rect;
+            if (i != current)
+                caption.translate(style()->pixelMetric(QStyle::PM_TabBarTabShiftHorizontal, &opt, this),
+                                  style()->pixelMetric(QStyle::PM_TabBarTabShiftVertical, &opt, this));
+            p.drawItemText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, opt.palette,
+                           opt.state & QStyle::State_Enabled, opt.text, QPalette::WindowText);
             if (opt.state & QStyle::State_HasFocus) {
                 QStyleOptionFocusRect focus;
                 focus.initFrom(this);

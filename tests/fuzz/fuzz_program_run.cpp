@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (flags & 4) keys.keys[13] = 1;
     VectorLineList list(lines);
     VectorOutputLines output;
-    Interpreter interpreter(device, clock, keys);
+    Interpreter interpreter(device, clock, keys, PlainNumbers);
     interpreter.ResetRun(0);
     for (int i = 0; i < kMaxSteps && interpreter.ExecuteStep(output, list); ++i) {
     }

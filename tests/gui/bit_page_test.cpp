@@ -6,8 +6,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
-#include <clocale>
-#include <cstdlib>
 
 #include "app/bit_page.h"
 #include "app/diagram_widget.h"
@@ -16,6 +14,7 @@
 #include "doubles/fake_clock.h"
 #include "gui/page_alone.h"
 #include "gui/window_on.h"
+#include "gui/german_user.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
@@ -71,18 +70,6 @@ int PenPixelsInBand(const QImage& img, const TDiagram& d, int bit, QColor pen) {
             if (img.pixelColor(x, y) == pen) ++n;
     return n;
 }
-
-struct GermanNumbers {
-    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    bool ok = false;
-    GermanNumbers() {
-#ifdef KELVARA_TEST_LOCALE_DIR
-        setenv("LOCPATH", KELVARA_TEST_LOCALE_DIR, 1);
-#endif
-        ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanNumbers() { std::setlocale(LC_NUMERIC, saved.c_str()); }
-};
 
 } // namespace
 
@@ -176,8 +163,7 @@ private slots:
         w.Ticks(1);
         value = 7;
         w.Ticks(1, 30);
-        GermanNumbers german;
-        if (!german.ok) QSKIP("no German locale on this machine");
+        const test::GermanUser german;
         w.page->ddmenu->actions()[0]->trigger(); // the chart's context menu
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("0,00\t5\r\n0,03\t7\r\n"));
         QVERIFY(w.page->ddmemo->toPlainText().isEmpty());

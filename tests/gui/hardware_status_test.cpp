@@ -93,9 +93,12 @@ private slots:
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
         QCOMPARE(MeterScale(form, "Anal1"), QString("0;1;2;3;4;5"));
         QCOMPARE(form.station().voltageScale().CountsPerVolt, 51.0);
+        // The menu has no entries, so it does not open and grabs no click.
         OpenStatusBarMenu(form);
-        QTRY_VERIFY(form.PopupMenu3->isVisible());
+        QApplication::processEvents();
         QVERIFY(form.PopupMenu3->actions().isEmpty());
+        QVERIFY(!form.PopupMenu3->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     void aZelleOnCom1SwitchesTheScalesToTwoAndAHalfVoltsForTheRestOfTheRun() {

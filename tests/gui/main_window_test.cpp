@@ -121,7 +121,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* tabs = form.findChild<MultiLineTabs*>();
         QVERIFY(tabs);
-        // At 443 pixels the six tabs need two rows; none is hidden behind arrows.
+        // At 443 pixels the six tabs fit one row in the window's font.
+        QCOMPARE(tabs->RowCount(), 1);
+        for (int i = 0; i < 6; ++i) QVERIFY(tabs->rect().contains(tabs->TabRect(i)));
+        for (int i = 1; i < 6; ++i) QCOMPARE(tabs->TabRect(i).top(), tabs->TabRect(0).top());
+        // In a larger font they take two rows; none is hidden behind arrows.
+        QFont large = tabs->font();
+        large.setPointSize(12);
+        tabs->setFont(large);
         QCOMPARE(tabs->RowCount(), 2);
         for (int i = 0; i < 6; ++i) QVERIFY(tabs->rect().contains(tabs->TabRect(i)));
         // The row of the chosen tab moves next to the page, below the other row.
@@ -162,6 +169,23 @@ private slots:
         QCOMPARE(version->TextColor(), QColor(0, 0, 128));
         QVERIFY(version->font().underline());
         QCOMPARE(version->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    // Liberation Sans keeps Arial's widths; the style's lighter tab pane does not show.
+    void theWindowWritesInLiberationSans8PtOnPagesOfButtonFace() {
+        FakeClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(QFontInfo(form.font()).family(), QString("Liberation Sans"));
+        QCOMPARE(form.font().pointSize(), 8);
+        QCOMPARE(QFontInfo(form.StatusBar1->font()).family(), QString("Liberation Sans"));
+        for (int page : {0, 1}) {
+            form.SetActivePage(page);
+            QApplication::processEvents();
+            const QImage shown = form.PageControl1->widget(page)->grab().toImage();
+            QCOMPARE(shown.pixelColor(1, 1), QColor(212, 208, 200));
+        }
     }
 
     void clickingTheVersionOpensTheMakersWebPage() {

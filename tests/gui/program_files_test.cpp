@@ -18,10 +18,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <tuple>
 #include <sys/resource.h>
 
 #include "app/command_tabs.h"
+#include "app/file_names.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
@@ -62,6 +64,21 @@ void AnswerMessageBox(QString* text) {
         else w->close();
     });
 }
+
+// HOME (and with it the documents folder) in another folder for the life of the object.
+struct HomeAt {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    explicit HomeAt(const QString& folder) {
+        qputenv("HOME", QFile::encodeName(folder));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + "/.config"));
+    }
+    ~HomeAt() {
+        qputenv("HOME", home);
+        if (config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", config);
+    }
+};
 
 } // namespace
 
@@ -142,19 +159,56 @@ private slots:
         QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + path);
     }
 
-    void theFileDialogsStartInTheProgramsFolderWithTheirFilters() {
+    void theFileDialogsStartInTheDocumentsFolderElseAtHomeWithTheirFilters() {
+        const HomeAt home(tempDir->path());
+        Open();
         auto* open = form->findChild<QFileDialog*>("OpenDialog1");
         auto* save = form->findChild<QFileDialog*>("SaveDialog1");
         QVERIFY(open && save);
-        const QString folder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
-        QCOMPARE(QDir(open->directory()).canonicalPath(), folder);
-        QCOMPARE(QDir(save->directory()).canonicalPath(), folder);
+        const QString homeFolder = QDir(tempDir->path()).canonicalPath();
+        QCOMPARE(QDir(open->directory()).canonicalPath(), homeFolder); // no documents folder yet
+        QVERIFY(QDir(tempDir->path()).mkdir("Documents"));
+        Open();
+        open = form->findChild<QFileDialog*>("OpenDialog1");
+        save = form->findChild<QFileDialog*>("SaveDialog1");
+        QCOMPARE(QDir(open->directory()).canonicalPath(), homeFolder + "/Documents");
+        QCOMPARE(QDir(save->directory()).canonicalPath(), homeFolder + "/Documents");
         QCOMPARE(open->defaultSuffix(), QString("kvp"));
         QCOMPARE(save->defaultSuffix(), QString("kvp"));
         QCOMPARE(open->nameFilters(), (QStringList{"Kelvara-Programme (*.kvp)", "Wekta-Programme (*.wkt)"}));
         QCOMPARE(save->nameFilters(), QStringList{"Kelvara-Programme (*.kvp)"});
         QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
         QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    // The folder each dialog shows as it opens, after a save, a drop and an opening.
+    void theFileDialogsStartInTheFolderOfTheLastFileOpenedOrSaved() {
+        const QString saved = QDir(tempDir->path()).canonicalPath() + "/gespeichert";
+        const QString dropped = QDir(tempDir->path()).canonicalPath() + "/abgelegt";
+        const QString opened = QDir(tempDir->path()).canonicalPath() + "/geoeffnet";
+        for (const QString& folder : {saved, dropped, opened}) QVERIFY(QDir().mkpath(folder));
+        Write(dropped + "/b.kvp", kHeader + "PROGRAMM\r\nENDE.\r\n");
+        Write(opened + "/c.kvp", kHeader + "PROGRAMM\r\nENDE.\r\n");
+        QString shownBy;
+        const auto folderAsItOpens = [&](const char* entry) {
+            shownBy.clear();
+            AnswerNextModal([&](QWidget* w) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(w)) shownBy = QDir(dialog->directory()).canonicalPath();
+                static_cast<QDialog*>(w)->reject();
+            });
+            Trigger(entry);
+            return shownBy;
+        };
+        QVERIFY(files->SaveProgramFile(saved + "/a.kvp"));
+        QCOMPARE(folderAsItOpens("ffnen1"), saved);
+        QCOMPARE(folderAsItOpens("Speichern1"), saved);
+        Drop({dropped + "/b.kvp"});
+        QCOMPARE(folderAsItOpens("Speichern1"), dropped);
+        AnswerFileDialog(opened + "/c.kvp");
+        Trigger("ffnen1");
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + opened + "/c.kvp");
+        QCOMPARE(folderAsItOpens("Speichern1"), opened);
+        QCOMPARE(folderAsItOpens("ffnen1"), opened);
     }
 
     void theSaveDialogProposesOhnenameAndAddsTheExtension() {
@@ -347,6 +401,43 @@ private slots:
         QCOMPARE(form->PageControl1->currentIndex(), 5);
         QCOMPARE(form->windowTitle(), QString("Turbo Kelvara 2000 - start.kvp"));
         QVERIFY(form->Timer1->isActive());
+    }
+
+    // A Windows-1252 name from old media: the bytes are not UTF-8, and the file opens
+    // under the bytes given.
+    void aCommandLineFileWhoseNameIsNotUtf8OpensUnderItsBytes() {
+        const QByteArray name = QFile::encodeName(tempDir->path()) + "/\xE4lter \x81.kvp";
+        {
+            std::FILE* f = std::fopen(name.constData(), "wb");
+            QVERIFY(f);
+            const QByteArray bytes = kHeader + "PROGRAMM\r\n Uhr Start\r\nENDE.\r\n";
+            QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f), size_t(bytes.size()));
+            std::fclose(f);
+        }
+        QByteArray program("kelvara");
+        QByteArray argument(name);
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        Open(CommandLineArguments(2, argv));
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", " Uhr Start", "ENDE."}));
+        QCOMPARE(form->PageControl1->currentIndex(), 5);
+        QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + tempDir->path() + QString::fromUtf8("/älter \u0081.kvp"));
+    }
+
+    void fileNameBytesComeBackAsTheyWereGiven_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8") << QByteArray("/tmp/\xC3\xA4\xF0\x9F\x98\x80.kvp");
+        QTest::newRow("Windows-1252") << QByteArray("/tmp/\xE4\x81\xFF.kvp");
+        QTest::newRow("cut sequence") << QByteArray("a\xE2\x82");
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF");
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80x");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+    }
+
+    void fileNameBytesComeBackAsTheyWereGiven() {
+        QFETCH(QByteArray, bytes);
+        const QString name = FileNameFromBytes(bytes);
+        QCOMPARE(NativeFileName(name), bytes);
+        if (QString::fromUtf8(bytes).toUtf8() == bytes) QCOMPARE(name, QFile::decodeName(bytes));
     }
 
     void aCommandLineFileWithoutHeaderChangesNothing() {

@@ -8,8 +8,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
-#include <clocale>
-#include <cstdlib>
 
 #include "app/diagram_widget.h"
 #include "app/io_page.h"
@@ -18,6 +16,7 @@
 #include "gui/window_on.h"
 #include "app/xy_page.h"
 #include "doubles/fake_clock.h"
+#include "gui/german_user.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
@@ -84,18 +83,6 @@ int CountPixels(const QImage& img, QColor c) {
             if (img.pixelColor(x, y) == c) ++n;
     return n;
 }
-
-struct GermanNumbers {
-    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    bool ok = false;
-    GermanNumbers() {
-#ifdef KELVARA_TEST_LOCALE_DIR
-        setenv("LOCPATH", KELVARA_TEST_LOCALE_DIR, 1);
-#endif
-        ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanNumbers() { std::setlocale(LC_NUMERIC, saved.c_str()); }
-};
 
 } // namespace
 
@@ -239,8 +226,7 @@ private slots:
         w.page->xytimerTimer();
         a = 255;
         w.page->xytimerTimer();
-        GermanNumbers german;
-        if (!german.ok) QSKIP("no German locale on this machine");
+        const test::GermanUser german;
         w.page->xymenu->actions()[0]->trigger(); // the chart's context menu
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("2,35\t0,98\r\n5,00\t0,98\r\n"));
         QVERIFY(w.page->xymemo->toPlainText().isEmpty());

@@ -6,8 +6,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
-#include <clocale>
-#include <cstdlib>
 #include <memory>
 
 #include "app/diagram_widget.h"
@@ -16,6 +14,7 @@
 #include "doubles/fake_clock.h"
 #include "gui/page_alone.h"
 #include "gui/window_on.h"
+#include "gui/german_user.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"
@@ -46,19 +45,6 @@ struct Page : PageAlone<YtPage> {
 
 struct Window : WindowOn<YtPage> {
     Window() : WindowOn(2, &TForm1::ytPage, 5000) {}
-};
-
-// Switches the C library's numbers to German for the life of the object.
-struct GermanNumbers {
-    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    bool ok = false;
-    GermanNumbers() {
-#ifdef KELVARA_TEST_LOCALE_DIR
-        setenv("LOCPATH", KELVARA_TEST_LOCALE_DIR, 1);
-#endif
-        ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanNumbers() { std::setlocale(LC_NUMERIC, saved.c_str()); }
 };
 
 } // namespace
@@ -149,7 +135,7 @@ private slots:
         QCOMPARE(lines.size(), 4); // three lines, each ending with CR LF
         QVERIFY(lines.last().isEmpty());
         QCOMPARE(text.count('\n'), text.count("\r\n"));
-        QCOMPARE(lines[1].section('\t', 0, 0), QString("0.02"));
+        QCOMPARE(lines[1].section('\t', 0, 0), "0" + QLocale().decimalPoint() + "02"); // the desktop's separator
         QCOMPARE(lines[1].count('\t'), 2);
         QVERIFY(w.page->ytmemo->toPlainText().isEmpty());
 
@@ -163,8 +149,7 @@ private slots:
         Page w;
         w.page->ytswitch->setStateOn(true);
         w.Ticks(2);
-        GermanNumbers german;
-        if (!german.ok) QSKIP("no German locale on this machine");
+        const test::GermanUser german;
         w.page->KopierenalsText1Click();
         const QString first = QGuiApplication::clipboard()->text().split("\r\n")[0];
         QVERIFY2(QRegularExpression("^0,00\t\\d+,\\d\\d\t\\d+,\\d\\d$").match(first).hasMatch(), qPrintable(first));

@@ -228,7 +228,7 @@ TEST_P(SerialFault, UnplugDuringAnXyRecordingKeepsThePoints) {
         XyRecorder::ApplyLayout(diagram);
         FlagTimer timer;
         PlainSwitch xyswitch;
-        XyRecorder rec(rig.device, scale, diagram, timer, xyswitch);
+        XyRecorder rec(rig.device, scale, diagram, timer, xyswitch, PlainNumbers);
         xyswitch.onChange = [&] {
             if (xyswitch.state) rec.xyswitchOn();
         };
@@ -278,7 +278,7 @@ TEST_P(SerialFault, UnplugDuringAProgramRunReadsMinusOneAndKeepsTheProgram) {
         TableKeyState keys;
         VectorLineList list(program);
         VectorOutputLines output;
-        Interpreter interpreter(rig.device, rig.clock, keys);
+        Interpreter interpreter(rig.device, rig.clock, keys, PlainNumbers);
         interpreter.ResetRun(0);
         bool ended = false;
         // The first pass reads the box before the plug may go.

@@ -23,8 +23,8 @@ inline std::vector<std::string> Program(const std::vector<std::string>& body) {
 
 struct InterpreterRig {
     // The lines are given in UTF-8, as tests are written, and held in Windows-1252.
-    explicit InterpreterRig(std::vector<std::string> lines, char separator = '.')
-        : list(ToCp1252(std::move(lines))), interpreter(device, clock, keys, separator) {}
+    explicit InterpreterRig(std::vector<std::string> lines, NumberFormat clockNumbers = PlainNumbers)
+        : list(ToCp1252(std::move(lines))), interpreter(device, clock, keys, clockNumbers) {}
 
     static std::vector<std::string> ToCp1252(std::vector<std::string> lines) {
         for (auto& l : lines) l = Utf8ToCp1252(l);

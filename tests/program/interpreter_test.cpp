@@ -206,7 +206,7 @@ TEST(Interpreter, APendingWaitIsSpentBeforeTheNextStartRunsLineZero) {
 }
 
 TEST(Interpreter, WritesTheClockInSecondsWithTheGivenSeparator) {
-    InterpreterRig rig(Program({"Uhr Start", "Schreibe Zeit", "Uhr Stop", "Schreibe Zeit", "Schreibe Zeit"}), ',');
+    InterpreterRig rig(Program({"Uhr Start", "Schreibe Zeit", "Uhr Stop", "Schreibe Zeit", "Schreibe Zeit"}), NumberFormat{','});
     rig.clock.Set(1000);
     rig.Step();
     rig.Step(); // Uhr Start at 1000

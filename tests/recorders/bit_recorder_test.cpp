@@ -168,8 +168,8 @@ TEST_F(BitRecorderFixture, ASweepEndsByTimeAndItsLastSampleIsDrawnButNotKept) {
     ASSERT_EQ(rec.BitCount, 34);
     EXPECT_EQ(rec.BitSamples[33].TimeMs, 990);
     EXPECT_EQ(Lines().back(), Data(0.99, 7, 1.02, 7)); // the unkept sample at 1.02 s
-    EXPECT_EQ(rec.TextLines().size(), 34u);
-    EXPECT_EQ(rec.TextLines().back(), "0.99\t3");
+    EXPECT_EQ(rec.TextLines(PlainNumbers).size(), 34u);
+    EXPECT_EQ(rec.TextLines(PlainNumbers).back(), "0.99\t3");
     surface.Clear();
     diagram.Paint();
     EXPECT_EQ(Lines().back(), Data(0.96, 7, 0.99, 7));
@@ -189,14 +189,14 @@ TEST_F(BitRecorderFixture, TheTextCopyHasTheTimeAndTheByte) {
     Tick(7, 30);
     Tick(255, 20);
     Tick(0x1FF, 20); // the byte only
-    EXPECT_EQ(rec.TextLines(), (std::vector<std::string>{"0.00\t5", "0.03\t7", "0.05\t255", "0.07\t255"}));
+    EXPECT_EQ(rec.TextLines(PlainNumbers), (std::vector<std::string>{"0.00\t5", "0.03\t7", "0.05\t255", "0.07\t255"}));
     EXPECT_EQ(rec.BitSamples[3].Inputs, 255);
 }
 
 TEST_F(BitRecorderFixture, NoKeptSamplesGiveNoText) {
-    EXPECT_TRUE(rec.TextLines().empty());
+    EXPECT_TRUE(rec.TextLines(PlainNumbers).empty());
     Start(3);
-    EXPECT_TRUE(rec.TextLines().empty());
+    EXPECT_TRUE(rec.TextLines(PlainNumbers).empty());
 }
 
 TEST_F(BitRecorderFixture, AFailedReadingFallsBackAndTheSweepGoesOn) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "doubles/recording_surface.h"
+#include "common/german_c_numbers.h"
 #include "recorders/diagram.h"
 
 using namespace kelvara;
@@ -318,7 +319,18 @@ INSTANTIATE_TEST_SUITE_P(Table, DiagramLabels,
                                            LabelCase{0.75, 1, 3, "0.8"}, LabelCase{-0.25, 1, 4, "-0.3"},
                                            LabelCase{9.96, 1, 3, "10.0"}, LabelCase{12345.6, 0, 3, "12346"},
                                            LabelCase{0.1 + 0.2, 1, 4, " 0.3"}, LabelCase{86400, 0, 3, "86400"},
-                                           LabelCase{-0.01, 1, 4, " 0.0"}, LabelCase{5.5, 2, 4, "5.50"}));
+                                           LabelCase{-0.01, 1, 4, " 0.0"}, LabelCase{5.5, 2, 4, "5.50"},
+                                           // the last of ten added tenths, and the two-hour axis
+                                           LabelCase{0.9999999999999999, 1, 3, "1.0"},
+                                           LabelCase{720, 0, 3, "720"}, LabelCase{7200, 0, 3, "7200"}));
+
+// Qt sets the C library's locale to the user's: on a German desktop "%e" writes a comma.
+TEST_P(DiagramLabels, ReadTheSameWhenTheCLibraryWritesNumbersTheGermanWay) {
+    const auto& p = GetParam();
+    const test::GermanCNumbers german;
+    if (!german.ok) GTEST_SKIP() << "no German locale on this machine";
+    EXPECT_EQ(TDiagram::LabelText(p.value, p.decimals, p.width), p.text);
+}
 
 TEST(DiagramLabelDecimals, WholeStepsNoneZeroMinimumOneElseByTheMinimum) {
     EXPECT_EQ(TDiagram::LabelDecimals(0, 1), 0);

@@ -118,7 +118,7 @@ TEST_P(SweepOfEachRecorder, EndsByTimeOrByCapacityAndKeepsEverySampleButTheLast)
         std::vector<int> every(static_cast<size_t>(c.kept));
         for (int i = 0; i < c.kept; ++i) every[static_cast<size_t>(i)] = i;
         EXPECT_EQ(rig.kept, every);
-        const auto lines = rig.rec->TextLines();
+        const auto lines = rig.rec->TextLines(PlainNumbers);
         ASSERT_EQ(lines.size(), static_cast<size_t>(c.kept));
         EXPECT_EQ(Time(lines.front()), "0.00");
         EXPECT_EQ(Time(lines.back()), c.lastTime);
@@ -158,7 +158,7 @@ TEST_P(SweepOfEachRecorder, DauerStartsTheNextSweepAtOnceWithTheTimeBaseChosenNo
 
     rig.Run(20, 3);
     ASSERT_EQ(rig.rec->Count, 3);
-    EXPECT_EQ(Time(rig.rec->TextLine(0)), "0.00"); // the new sweep's own clock
+    EXPECT_EQ(Time(rig.rec->TextLine(0, PlainNumbers)), "0.00"); // the new sweep's own clock
     rig.rec->Dauer = false;
     EXPECT_EQ(rig.Run(20), 98);
     EXPECT_EQ(rig.rec->Count, 100);
@@ -175,11 +175,11 @@ TEST_P(SweepOfEachRecorder, StoppingByHandKeepsTheSamplesAndDauerDoesNotRestart)
     EXPECT_TRUE(rig.rec->ChoicesEnabled);
     EXPECT_EQ(rig.controls.switched, (std::vector<bool>{true, false}));
     EXPECT_EQ(rig.rec->Count, 25);
-    EXPECT_EQ(rig.rec->TextLines().size(), 25u);
+    EXPECT_EQ(rig.rec->TextLines(PlainNumbers).size(), 25u);
 
     rig.controls.SetStateOn(true); // on again: a fresh sweep
     EXPECT_EQ(rig.rec->Count, 0);
-    EXPECT_TRUE(rig.rec->TextLines().empty());
+    EXPECT_TRUE(rig.rec->TextLines(PlainNumbers).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorders, SweepOfEachRecorder, ::testing::ValuesIn(kinds), KindName);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <string>
 
+#include "common/german_c_numbers.h"
 #include "recorders/text_copy.h"
 
 using namespace kelvara;
@@ -13,17 +12,12 @@ TEST(TextCopy, EveryLineEndsWithCrLf) {
     EXPECT_EQ(CrLfText({}), "");
 }
 
-TEST(TextCopy, TwoDecimalsWithTheSeparatorOfTheLocale) {
-    EXPECT_EQ(FormatF(2.345678), "2.35");
-    EXPECT_EQ(FormatF(12345.0), "12345.00");
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-#ifdef KELVARA_TEST_LOCALE_DIR
-    setenv("LOCPATH", KELVARA_TEST_LOCALE_DIR, 1);
-#endif
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale on this machine";
-    const std::string german = FormatF(12345.678);
-    const std::string small = FormatF(0.98);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(german, "12345,68"); // no thousands separator
-    EXPECT_EQ(small, "0,98");
+TEST(TextCopy, TwoDecimalsWithTheSeparatorGivenWhateverTheCLibrarysLocale) {
+    EXPECT_EQ(FormatF(2.345678, PlainNumbers), "2.35");
+    EXPECT_EQ(FormatF(12345.0, PlainNumbers), "12345.00");
+    const test::GermanCNumbers german;
+    if (!german.ok) GTEST_SKIP() << "no German locale on this machine";
+    EXPECT_EQ(FormatF(12345.678, NumberFormat{','}), "12345,68"); // no thousands separator
+    EXPECT_EQ(FormatF(0.98, NumberFormat{','}), "0,98");
+    EXPECT_EQ(FormatF(0.98, PlainNumbers), "0.98");
 }

@@ -49,7 +49,7 @@ struct XyRecorderFixture : ::testing::Test {
     TDiagram diagram;
     FakeTimer timer;
     FakeSwitch xyswitch;
-    XyRecorder rec{device, scale, diagram, timer, xyswitch};
+    XyRecorder rec{device, scale, diagram, timer, xyswitch, PlainNumbers};
     int noHard = 0;
     int a = 0, b = 0;
 
@@ -150,7 +150,7 @@ TEST_F(XyRecorderFixture, ConstantInputsStoreOnePointAfterTheStartsPainting) {
     EXPECT_EQ(rec.XyCount, 1);
     EXPECT_EQ(rec.GaugeProgress, 0);
     EXPECT_EQ(rec.GaugeMaxValue, 8192);
-    EXPECT_EQ(rec.TextLines(), (std::vector<std::string>{"1.96\t1.96"}));
+    EXPECT_EQ(rec.TextLines(PlainNumbers), (std::vector<std::string>{"1.96\t1.96"}));
 }
 
 TEST_F(XyRecorderFixture, AChangedPointIsJoinedToThePreviousOneInCopyModeWithThePen) {
@@ -186,7 +186,7 @@ TEST_F(XyRecorderFixture, RecordingStopsAt8190CountedPointsWithTheGaugeAt8189) {
     EXPECT_EQ(rec.XyPoints[8190].A, 8190 % 256);
     EXPECT_EQ(rec.XyPoints[8190].B, 8190 / 256);
     EXPECT_EQ(rec.XyPoints[8191].A, 0);
-    EXPECT_EQ(rec.TextLines().size(), 8190u);
+    EXPECT_EQ(rec.TextLines(PlainNumbers).size(), 8190u);
     surface.Clear();
     diagram.Paint();
     int traced = 0;
@@ -209,22 +209,23 @@ TEST_F(XyRecorderFixture, OffKeepsTheTraceAndOnAgainClearsIt) {
     Tick(70, 80);
     EXPECT_EQ(rec.XyCount, 3);
     EXPECT_FALSE(diagram.NeedsPaint());
-    EXPECT_EQ(rec.TextLines().size(), 3u);
+    EXPECT_EQ(rec.TextLines(PlainNumbers).size(), 3u);
 
     xyswitch.SetStateOn(true);
     EXPECT_EQ(rec.XyCount, 0);
     EXPECT_EQ(rec.GaugeProgress, 0);
     EXPECT_TRUE(diagram.NeedsPaint());
-    EXPECT_TRUE(rec.TextLines().empty());
+    EXPECT_TRUE(rec.TextLines(PlainNumbers).empty());
 }
 
 TEST_F(XyRecorderFixture, TheTextCopyHasAThenBInVoltsOfTheCurrentScale) {
     Start();
     Tick(120, 50);
     Tick(255, 0);
-    EXPECT_EQ(rec.TextLines(), (std::vector<std::string>{"2.35\t0.98", "5.00\t0.00"}));
+    EXPECT_EQ(rec.TextLines(PlainNumbers), (std::vector<std::string>{"2.35\t0.98", "5.00\t0.00"}));
     scale.CountsPerVolt = 102.0;
-    EXPECT_EQ(rec.TextLine(0), "1.18\t0.49");
+    EXPECT_EQ(rec.TextLine(0, PlainNumbers), "1.18\t0.49");
+    EXPECT_EQ(rec.TextLine(1, NumberFormat{','}), "2,50\t0,00");
 }
 
 TEST_F(XyRecorderFixture, AReadingAbove255IsDrawnAtItsValueAndKeptAtTheTop) {
@@ -235,7 +236,7 @@ TEST_F(XyRecorderFixture, AReadingAbove255IsDrawnAtItsValueAndKeptAtTheTop) {
     ASSERT_EQ(calls.size(), 9u);
     EXPECT_EQ(calls[4].x2, diagram.DataToPixelX(259 / 51.0));
     EXPECT_EQ(rec.XyPoints[1].A, 255);
-    EXPECT_EQ(rec.TextLine(1), "5.00\t1.96");
+    EXPECT_EQ(rec.TextLine(1, PlainNumbers), "5.00\t1.96");
 }
 
 TEST_F(XyRecorderFixture, AFailedReadingFallsBackAndChangesNothingElse) {
@@ -296,7 +297,7 @@ TEST_F(XyRecorderFixture, TicksBeforeTheChartHasACanvasDrawNothingAndStoreAsUsua
     TDiagram bare;
     FakeTimer t;
     FakeSwitch s;
-    XyRecorder early{device, scale, bare, t, s};
+    XyRecorder early{device, scale, bare, t, s, PlainNumbers};
     XyRecorder::ApplyLayout(bare);
     early.ReadAnalogInput = [](int ch) { return ch * 40; };
     s.onOn = [&] { early.xyswitchOn(); };
@@ -306,4 +307,15 @@ TEST_F(XyRecorderFixture, TicksBeforeTheChartHasACanvasDrawNothingAndStoreAsUsua
     early.xytimerTimer();
     EXPECT_EQ(early.XyCount, 2);
     EXPECT_EQ(early.StatusText[1], "1.96");
+}
+
+TEST_F(XyRecorderFixture, ThePanelsWriteTheVoltagesWithTheSeparatorGiven) {
+    TDiagram chart;
+    FakeTimer t;
+    FakeSwitch s;
+    XyRecorder german{device, scale, chart, t, s, NumberFormat{','}};
+    german.ReadAnalogInput = [](int ch) { return ch == 1 ? 120 : 50; };
+    german.xytimerTimer();
+    EXPECT_EQ(german.StatusText[0], "2,35");
+    EXPECT_EQ(german.StatusText[1], "0,98");
 }

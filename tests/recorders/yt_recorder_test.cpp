@@ -109,7 +109,7 @@ TEST_F(YtRecorderFixture, ASweepEndsByTimeAndItsLastSampleIsDrawnButNotKept) {
     ASSERT_EQ(rec.YtCount, 334);
     EXPECT_EQ(rec.YtSamples[0].TimeMs, 0);
     EXPECT_EQ(rec.YtSamples[333].TimeMs, 9990);
-    EXPECT_EQ(rec.TextLines().size(), 334u);
+    EXPECT_EQ(rec.TextLines(PlainNumbers).size(), 334u);
     const auto lines = surface.Of(Op::Line);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back().x2, diagram.DataToPixelX(10.02)); // the unkept sample at 10.02 s
@@ -144,7 +144,7 @@ TEST_F(YtRecorderFixture, DauerStartsTheNextSweepAtOnceWithAnEmptyBuffer) {
     EXPECT_EQ(rec.YtCount, 0);
     EXPECT_TRUE(diagram.NeedsPaint());
     Run(20, 5);
-    const auto lines = rec.TextLines();
+    const auto lines = rec.TextLines(PlainNumbers);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].substr(0, 4), "0.00");
     EXPECT_EQ(lines[4].substr(0, 4), "0.08");
@@ -209,7 +209,7 @@ TEST_F(YtRecorderFixture, AReadingAbove255IsDrawnAtItsValueAndKeptAtTheTop) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].y2, diagram.DataToPixelY(259 / 51.0));
     EXPECT_EQ(rec.YtSamples[1].A, 255);
-    EXPECT_EQ(rec.TextLine(1), "0.02\t5.00\t0.00");
+    EXPECT_EQ(rec.TextLine(1, PlainNumbers), "0.02\t5.00\t0.00");
     surface.Clear();
     diagram.Paint();
     EXPECT_EQ(surface.Of(Op::Line).back().pen, clLime);
@@ -223,20 +223,20 @@ TEST_F(YtRecorderFixture, TheTextCopyFollowsTheChannelAndTheCurrentScale) {
     Script(120, 50);
     Start(3);
     Run(20, 2);
-    EXPECT_EQ(rec.TextLines(), (std::vector<std::string>{"0.00\t2.35\t0.98", "0.02\t2.35\t0.98"}));
+    EXPECT_EQ(rec.TextLines(PlainNumbers), (std::vector<std::string>{"0.00\t2.35\t0.98", "0.02\t2.35\t0.98"}));
     rec.ytchannelChange(YtRecorder::ChannelA);
-    EXPECT_EQ(rec.TextLine(1), "0.02\t2.35");
+    EXPECT_EQ(rec.TextLine(1, PlainNumbers), "0.02\t2.35");
     rec.ytchannelChange(YtRecorder::ChannelB);
-    EXPECT_EQ(rec.TextLine(1), "0.02\t0.98");
+    EXPECT_EQ(rec.TextLine(1, PlainNumbers), "0.02\t0.98");
     scale.CountsPerVolt = 102.0;
     rec.ytchannelChange(YtRecorder::ChannelA);
-    EXPECT_EQ(rec.TextLine(0), "0.00\t1.18");
+    EXPECT_EQ(rec.TextLine(0, PlainNumbers), "0.00\t1.18");
 }
 
 TEST_F(YtRecorderFixture, NoKeptSamplesGiveNoText) {
-    EXPECT_TRUE(rec.TextLines().empty());
+    EXPECT_TRUE(rec.TextLines(PlainNumbers).empty());
     Start(3);
-    EXPECT_TRUE(rec.TextLines().empty());
+    EXPECT_TRUE(rec.TextLines(PlainNumbers).empty());
 }
 
 TEST_F(YtRecorderFixture, PenColoursShowInThePickerAndRedrawOnlyWhileStopped) {
