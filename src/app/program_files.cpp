@@ -14,6 +14,7 @@
 #include "app/text.h"
 #include "program/editor.h"
 #include "program/line_list.h"
+#include "program/load_program_file.h"
 
 namespace kelvara::gui {
 
@@ -60,7 +61,8 @@ void ProgramFiles::SetInitialFolder(const QString& folder) {
 void ProgramFiles::ShowError(const QString& text) { QMessageBox::critical(window, kTitle, text); }
 
 ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
-    const ProgramFileContent content = ReadProgramFile(QFile::encodeName(path).toStdString());
+    const ProgramFileContent content =
+        kelvara::LoadProgramFile(QFile::encodeName(path).toStdString(), lines, resetRun);
     switch (content.status) {
     case ProgramFileStatus::ReadError:
         ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
@@ -69,11 +71,7 @@ ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
     case ProgramFileStatus::NoHeader:
     case ProgramFileStatus::NoProgramLine:
         break;
-    case ProgramFileStatus::Accepted:
-        ApplyProgramFile(content, lines);
-        window->setWindowTitle(kTitle + " - " + path);
-        if (resetRun) resetRun();
-        break;
+    case ProgramFileStatus::Accepted: window->setWindowTitle(kTitle + " - " + path); break;
     }
     return content.status;
 }

@@ -223,11 +223,9 @@ void Interpreter::RunControlPort(Step& s) {
 }
 
 void Interpreter::RunWait(Step& s) {
-    auto seconds = WaitSecondsField(s.text);
+    const auto seconds = WaitSecondsField(s.text);
     if (!seconds) return;
-    for (char& c : *seconds)
-        if (c == ',') c = '.';
-    const auto number = ParseDecimalNumber(*seconds);
+    const auto number = ParseDecimalNumber(CommasToPoints(*seconds));
     if (!number) return;
     // Waits beyond the 32-bit range are kept at its end rather than wrapping.
     const double ms = std::nearbyint(*number * 1000.0);

@@ -21,6 +21,12 @@ std::string StripIndentation(const std::string& line) {
     return i == 0 ? line : line.substr(i - 1);
 }
 
+std::string CommasToPoints(std::string text) {
+    for (char& c : text)
+        if (c == ',') c = '.';
+    return text;
+}
+
 int TabCount(const std::string& line) {
     int n = 0;
     for (char c : line)

@@ -16,6 +16,9 @@ std::string UpperCase(const std::string& line);
 // keeps exactly one character in front of its statement.
 std::string StripIndentation(const std::string& line);
 
+// Decimal commas become points: a number is always written and read with a point.
+std::string CommasToPoints(std::string text);
+
 // Number of tab characters anywhere in the line.
 int TabCount(const std::string& line);
 
