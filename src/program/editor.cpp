@@ -85,7 +85,9 @@ std::string IndentPrefix(const LineList& list, int i) {
     if (Contains(line, "Bis")) ++tabs;
     if (Contains(line, "Sonst")) ++tabs;
     if (Contains(line, "EndeWenn")) ++tabs;
-    return " " + std::string(static_cast<size_t>(tabs), '\t');
+    std::string prefix = " ";
+    prefix.append(static_cast<size_t>(tabs), '\t');
+    return prefix;
 }
 
 void InsertLine(LineList& list, const std::string& text) {
