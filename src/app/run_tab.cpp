@@ -12,6 +12,7 @@
 #include "app/gui_step_hand_over.h"
 #include "app/main_window.h"
 #include "app/program_page.h"
+#include "app/text.h"
 
 namespace kelvara::gui {
 
