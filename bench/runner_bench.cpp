@@ -113,24 +113,22 @@ void CommandLineStepsAtTurbo5(benchmark::State& state) {
     Interpreter interpreter(device, clock, keys, PlainNumbers);
     VectorLineList list(LoopProgram(passes));
     VectorOutputLines output;
-    struct : StartButton {
-        std::string Caption() const override { return caption; }
-        void SetCaption(const std::string& c) override { caption = c; }
-        std::string caption = "&Start";
-    } button;
+    struct : RunDisplay {
+        void ShowRunning(bool) override {}
+    } display;
     struct : PopupMenu {
         void SetAutoPopup(bool) override {}
     } menu;
     StepQueue queue;
-    Runner runner(output, list, button, menu, interpreter, queue);
+    Runner runner(output, list, display, menu, interpreter, queue);
     runner.RxSlider1Change(5);
     uint64_t steps = 0;
     long growth = 0;
     for (auto _ : state) {
         const uint64_t before = runner.StepsRun();
         const long rssBefore = ResidentKb();
-        runner.ButtonRUNClick();
-        while (!runner.Suspended()) queue.RunPending(10);
+        runner.Start();
+        while (runner.IsRunning()) queue.RunPending(10);
         steps += runner.StepsRun() - before;
         growth = std::max(growth, ResidentKb() - rssBefore);
     }

@@ -18,6 +18,7 @@
 #include "app/file_names.h"
 #include "program/editor.h"
 #include "program/line_list.h"
+#include "program/load_program_file.h"
 
 namespace kelvara::gui {
 
@@ -74,7 +75,8 @@ void ProgramFiles::Remember(const QString& path) {
 void ProgramFiles::ShowError(const QString& text) { QMessageBox::critical(window, kTitle, text); }
 
 ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
-    const ProgramFileContent content = ReadProgramFile(NativeFileName(path).toStdString());
+    const ProgramFileContent content =
+        kelvara::LoadProgramFile(NativeFileName(path).toStdString(), lines, resetRun);
     switch (content.status) {
     case ProgramFileStatus::ReadError:
         ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
@@ -84,10 +86,8 @@ ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
     case ProgramFileStatus::NoProgramLine:
         break;
     case ProgramFileStatus::Accepted:
-        ApplyProgramFile(content, lines);
         window->window()->setWindowTitle(kTitle + " - " + ShownFileName(path));
         Remember(path);
-        if (resetRun) resetRun();
         break;
     }
     return content.status;

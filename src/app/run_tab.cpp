@@ -16,11 +16,10 @@
 
 namespace kelvara::gui {
 
-class RunTab::ButtonCaption final : public StartButton {
+class RunTab::ButtonCaption final : public RunDisplay {
 public:
     explicit ButtonCaption(QPushButton* b) : button(b) {}
-    std::string Caption() const override { return ToCp1252(button->text()); }
-    void SetCaption(const std::string& caption) override { button->setText(FromCp1252(caption)); }
+    void ShowRunning(bool running) override { button->setText(running ? "&Stop" : "&Start"); }
 
 private:
     QPushButton* button;

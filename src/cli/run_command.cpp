@@ -107,10 +107,9 @@ std::string RefusalReason(const std::string& file, const ProgramFileContent& c) 
     return {};
 }
 
-struct CaptionOnly final : StartButton {
-    std::string Caption() const override { return caption; }
-    void SetCaption(const std::string& c) override { caption = c; }
-    std::string caption = "&Start";
+// The terminal has no start button and no menu to show the run state on.
+struct NoDisplay final : RunDisplay {
+    void ShowRunning(bool) override {}
 };
 
 struct NoMenu final : PopupMenu {
@@ -147,10 +146,10 @@ int RunCommand(int argc, char** argv) {
     TerminalOutput terminal;
     VectorOutputLines finalLines;
     OutputLines& output = options.final ? static_cast<OutputLines&>(finalLines) : terminal;
-    CaptionOnly button;
+    NoDisplay display;
     NoMenu menu;
     StepQueue queue;
-    Runner runner(output, list, button, menu, interpreter, queue);
+    Runner runner(output, list, display, menu, interpreter, queue);
     runner.RxSlider1Change(options.turbo);
 
     using Steady = std::chrono::steady_clock;
@@ -158,9 +157,9 @@ int RunCommand(int argc, char** argv) {
                               ? std::optional(Steady::now() + std::chrono::duration_cast<Steady::duration>(
                                                                   std::chrono::duration<double>(*options.maxSeconds)))
                               : std::nullopt;
-    runner.ButtonRUNClick();
+    runner.Start();
     bool timedOut = false;
-    while (!runner.Suspended()) {
+    while (runner.IsRunning()) {
         // Keys come in between steps, as window messages do between the runner's steps.
         if (queue.RunPending(10)) keys.Poll();
         if (deadline && Steady::now() >= *deadline) {

@@ -1,17 +1,11 @@
 #include "program/editor.h"
 
-#include <algorithm>
-
 #include "program/line_list.h"
+#include "program/syntax.h"
 
 namespace kelvara {
 
 namespace {
-
-std::string CommasToPoints(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    return text;
-}
 
 bool IsIntegerFrom1To255(const std::string& text) {
     if (text.empty()) return false;
@@ -23,10 +17,6 @@ bool IsIntegerFrom1To255(const std::string& text) {
     }
     return value >= 1;
 }
-
-bool Contains(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
-
-int TabCount(const std::string& line) { return static_cast<int>(std::count(line.begin(), line.end(), '\t')); }
 
 // The line the next text goes before: the current one, but never "PROGRAMM". Without a
 // current line the text goes before the last line, so that it still lands in the program.
@@ -45,21 +35,15 @@ void SelectOnly(LineList& list, int i) {
 
 } // namespace
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool IsValidValue(const std::string& value) {
-    const std::string v = UpperAscii(CommasToPoints(value));
+    const std::string v = UpperCase(CommasToPoints(value));
     static const char* const kSources[] = {
         "ZUFALLSWERT", "ZAHL", "A-EINGANG", "B-EINGANG", "C-EINGANG", "D-EINGANG", "EING\xE4NGE", "0",
     };
     for (const char* s : kSources)
         if (v == s) return true;
     if (IsIntegerFrom1To255(v)) return true;
-    return std::all_of(v.begin(), v.end(), [](char c) { return c == 'O' || c == 'I' || c == 'T' || c == 'X'; });
+    return IsBitPattern(v);
 }
 
 std::string ComposeLine(int k, const std::string& t1, const std::string& t2) {
@@ -101,7 +85,9 @@ std::string IndentPrefix(const LineList& list, int i) {
     if (Contains(line, "Bis")) ++tabs;
     if (Contains(line, "Sonst")) ++tabs;
     if (Contains(line, "EndeWenn")) ++tabs;
-    return " " + std::string(static_cast<size_t>(tabs), '\t');
+    std::string prefix = " ";
+    prefix.append(static_cast<size_t>(tabs), '\t');
+    return prefix;
 }
 
 void InsertLine(LineList& list, const std::string& text) {
@@ -147,10 +133,10 @@ LineRecall RecallLine(const std::string& line, const std::vector<CommandTabField
     LineRecall out;
     size_t start = 0;
     while (start < line.size() && static_cast<unsigned char>(line[start]) <= 32) ++start;
-    const std::string text = UpperAscii(line.substr(start));
+    const std::string text = UpperCase(line.substr(start));
 
     for (size_t t = 0; t < tabs.size(); ++t) {
-        const std::string caption = UpperAscii(tabs[t].caption);
+        const std::string caption = UpperCase(tabs[t].caption);
         if (!caption.empty() && text.compare(0, caption.size(), caption) == 0) {
             out.tab = static_cast<int>(t);
             break;
@@ -169,7 +155,7 @@ LineRecall RecallLine(const std::string& line, const std::vector<CommandTabField
 
     const CommandTabFields& tab = tabs[static_cast<size_t>(out.tab)];
     if (tab.valueBoxes == 1) {
-        out.words.push_back(UpperAscii(tab.caption) == "WARTE" ? second : last);
+        out.words.push_back(UpperCase(tab.caption) == "WARTE" ? second : last);
     } else if (tab.valueBoxes >= 2) {
         out.words.push_back(second);
         out.words.push_back(last);

@@ -34,9 +34,6 @@ enum ConditionTab {
     cdDurchlaeufe = 7,
 };
 
-// Upper-cases the letters a to z only; every other byte (also "ä") stays.
-std::string UpperAscii(std::string text);
-
 // Whether a value may be written: a source name, "0", an integer 1..255, or a pattern of
 // O, I, T and X (the empty text counts as one). Commas count as points.
 bool IsValidValue(const std::string& value);

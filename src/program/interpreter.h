@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/number_format.h"
+#include "program/syntax.h"
 
 namespace kelvara {
 
@@ -12,6 +14,13 @@ class Device;
 class KeyState;
 class LineList;
 class OutputLines;
+
+// What a step tells its runner: whether the program goes on, and why it ended.
+enum class StepResult {
+    Continue,
+    Ended,       // "ENDE.", the end of the list, or a block without its end
+    NestingFull, // more loops or open blocks than the stacks hold
+};
 
 // Runs a program of the "Programm" page one line per step. Holds the whole run state;
 // one object per host, living as long as it. Used from one thread only.
@@ -22,8 +31,7 @@ public:
     // clockNumbers: how "Schreibe" writes the clock's seconds, the user's format.
     Interpreter(Device& device, Clock& clock, KeyState& keys, NumberFormat clockNumbers);
 
-    // Runs one step; false when the program has ended.
-    bool ExecuteStep(OutputLines& output, LineList& list);
+    StepResult ExecuteStep(OutputLines& output, LineList& list);
     void ResetRun(int line);
 
     int ApplyBitPattern(int base, const std::string& text) const;
@@ -55,7 +63,8 @@ private:
     struct Step;
     void RunOutput(Step& step);
     void RunOutputByte(Step& step);
-    void RunArithmetic(Step& step, int analogChannel);
+    // statement: "ZAHL", "A-AUSGANG" or "B-AUSGANG".
+    void RunArithmetic(Step& step, Keyword statement);
     void RunControlPort(Step& step);
     void RunWait(Step& step);
     void RunWrite(Step& step);
@@ -65,8 +74,10 @@ private:
     void RunElse(Step& step);
     // First line after CurrentLine whose tab count is tabs and which holds one of the
     // words; -1 when the program has none.
-    int FindBlockLine(const LineList& list, int tabs, const char* word, const char* other) const;
+    int FindBlockLine(const LineList& list, int tabs, Keyword word, std::optional<Keyword> other) const;
     double ClockSeconds();
+    // Zahl, an input or a random value; not the clock and not the loop pass.
+    int ReadSource(ValueSource source);
     int Operand(const std::string& value, int base);
     static bool Compare(char sign, double a, double b);
 

@@ -9,6 +9,17 @@ namespace kelvara {
 // it; "SignalTon" rings the system's default sound.
 using KeyTable = std::array<uint8_t, 256>;
 
+// Keys whose state says nothing about a key press: the mouse buttons, Shift, and the
+// lock keys, whose toggle bit stays set.
+inline constexpr uint8_t kVkLButton = 0x01;
+inline constexpr uint8_t kVkRButton = 0x02;
+inline constexpr uint8_t kVkShift = 0x10;
+inline constexpr uint8_t kVkCapital = 0x14;
+inline constexpr uint8_t kVkNumLock = 0x90;
+inline constexpr uint8_t kVkScroll = 0x91;
+inline constexpr std::array<uint8_t, 6> kKeysPassedOver{kVkLButton, kVkRButton, kVkShift,
+                                                         kVkCapital, kVkNumLock, kVkScroll};
+
 class KeyState {
 public:
     virtual ~KeyState() = default;

@@ -5,10 +5,14 @@
 namespace kelvara {
 
 ProgramFileContent LoadProgramFile(const std::string& path, LineList& list, Interpreter& interpreter) {
+    return LoadProgramFile(path, list, [&interpreter] { interpreter.ResetRun(0); });
+}
+
+ProgramFileContent LoadProgramFile(const std::string& path, LineList& list, const std::function<void()>& restart) {
     ProgramFileContent content = ReadProgramFile(path);
     if (content.status != ProgramFileStatus::Accepted) return content;
     ApplyProgramFile(content, list);
-    interpreter.ResetRun(0);
+    if (restart) restart();
     return content;
 }
 

@@ -9,8 +9,8 @@
 
 namespace kelvara {
 
-Runner::Runner(OutputLines& m, LineList& l, StartButton& b, PopupMenu& p, Interpreter& i, StepHandOver& h)
-    : memo(m), list(l), button(b), menu(p), interpreter(i), handOver(h), thread([this] { Execute(); }) {}
+Runner::Runner(OutputLines& m, LineList& l, RunDisplay& d, PopupMenu& p, Interpreter& i, StepHandOver& h)
+    : memo(m), list(l), display(d), menu(p), interpreter(i), handOver(h), thread([this] { Execute(); }) {}
 
 Runner::~Runner() { Shutdown(); }
 
@@ -77,38 +77,48 @@ void Runner::Pause(uint32_t ms) {
 }
 
 void Runner::StepMethod() {
-    bool goesOn = false;
+    StepResult result = StepResult::Ended;
     try {
-        goesOn = interpreter.ExecuteStep(memo, list);
+        result = interpreter.ExecuteStep(memo, list);
     } catch (...) {
         // Nothing in a step is meant to throw; should something still do so, the run
         // ends in order and the start button keeps working.
-        goesOn = false;
+        result = StepResult::Ended;
     }
     ++stepsRun;
-    if (!goesOn) EndRun();
+    if (result != StepResult::Continue) EndRun();
 }
 
 void Runner::EndRun() {
     interpreter.ResetRun(0);
-    button.SetCaption("&Start");
+    running = false;
+    display.ShowRunning(false);
     menu.SetAutoPopup(true);
     Suspend();
 }
 
-void Runner::ButtonRUNClick() {
-    if (button.Caption() != "&Start") {
-        Suspend();
-        menu.SetAutoPopup(true);
-        button.SetCaption("&Start");
-        return;
-    }
+void Runner::Start() {
+    if (running) return;
     interpreter.ResetRun(0);
     menu.SetAutoPopup(false);
-    button.SetCaption("&Stop");
+    running = true;
+    display.ShowRunning(true);
     list.ClearSelection();
     if (list.Count() > 0) list.SetSelected(0, true);
     Resume();
+}
+
+void Runner::Stop() {
+    if (!running) return;
+    Suspend();
+    menu.SetAutoPopup(true);
+    running = false;
+    display.ShowRunning(false);
+}
+
+void Runner::ButtonRUNClick() {
+    if (running) Stop();
+    else Start();
 }
 
 int32_t Runner::StepDelayForSlider(int value) {

@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <thread>
 
 #include "common/clock.h"
@@ -15,12 +14,11 @@ class LineList;
 class OutputLines;
 class StepHandOver;
 
-// The start button of the RUN tab: its caption tells whether a run is going on.
-class StartButton {
+// Shows the user whether a program runs, as the start button of the RUN tab does.
+class RunDisplay {
 public:
-    virtual ~StartButton() = default;
-    virtual std::string Caption() const = 0;
-    virtual void SetCaption(const std::string& caption) = 0;
+    virtual ~RunDisplay() = default;
+    virtual void ShowRunning(bool running) = 0;
 };
 
 // The program list's right-click menu, which must not open during a run.
@@ -36,7 +34,7 @@ public:
 class Runner {
 public:
     // Created suspended; the thread runs until the runner is destroyed.
-    Runner(OutputLines& memo, LineList& list, StartButton& button, PopupMenu& menu, Interpreter& interpreter,
+    Runner(OutputLines& memo, LineList& list, RunDisplay& display, PopupMenu& menu, Interpreter& interpreter,
            StepHandOver& handOver);
     ~Runner();
     Runner(const Runner&) = delete;
@@ -51,6 +49,15 @@ public:
 
     // Main thread: one step, and the end of the run when it reports the end.
     void StepMethod();
+
+    // Main thread. Start runs the program from its first line; Stop leaves the
+    // interpreter's state as it is, for the next Start to reset. Both do nothing when
+    // the run is already in that state.
+    void Start();
+    void Stop();
+    // From Start until Stop or the program's end. The pacing thread may still be
+    // suspended meanwhile (at shutdown).
+    bool IsRunning() const { return running; }
 
     // The RUN tab's handlers.
     void ButtonRUNClick();
@@ -72,11 +79,12 @@ private:
 
     OutputLines& memo;
     LineList& list;
-    StartButton& button;
+    RunDisplay& display;
     PopupMenu& menu;
     Interpreter& interpreter;
     StepHandOver& handOver;
     SteadyClock clock; // the pacing thread's own: the host's clock may not be shared
+    bool running = false; // main thread only
 
     mutable std::mutex mutex;
     std::condition_variable wake;

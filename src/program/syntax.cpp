@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace kelvara {
 
@@ -17,6 +19,12 @@ std::string StripIndentation(const std::string& line) {
     size_t i = 0;
     while (i < line.size() && static_cast<unsigned char>(line[i]) <= 32) ++i;
     return i == 0 ? line : line.substr(i - 1);
+}
+
+std::string CommasToPoints(std::string text) {
+    for (char& c : text)
+        if (c == ',') c = '.';
+    return text;
 }
 
 int TabCount(const std::string& line) {
@@ -44,37 +52,140 @@ std::optional<char> CharAt(const std::string& text, size_t position) {
     return text[position - 1];
 }
 
+namespace {
+
+const struct {
+    Keyword keyword;
+    const char* text;
+} kKeywords[] = {
+    {Keyword::Ausgang, "AUSGANG"},
+    {Keyword::Ausgaenge, "AUSG\xE4NGE"},
+    {Keyword::AAusgang, "A-AUSGANG"},
+    {Keyword::BAusgang, "B-AUSGANG"},
+    {Keyword::Steuerport, "STEUERPORT"},
+    {Keyword::Zahl, "ZAHL"},
+    {Keyword::Warte, "WARTE"},
+    {Keyword::UhrStart, "UHR START"},
+    {Keyword::UhrStop, "UHR STOP"},
+    {Keyword::NeuesBlatt, "NEUES BLATT"},
+    {Keyword::SignalTon, "SIGNALTON"},
+    {Keyword::Schreibe, "SCHREIBE"},
+    {Keyword::Wiederhole, "WIEDERHOLE"},
+    {Keyword::Bis, "BIS"},
+    {Keyword::Dann, "DANN"},
+    {Keyword::Sonst, "SONST"},
+    {Keyword::EndeWenn, "ENDEWENN"},
+    {Keyword::Ende, "ENDE."},
+};
+
+// The columns where the editor writes the fields.
+constexpr size_t kOutputNumberColumn = 10;
+constexpr size_t kOutputByteValueColumn = 13;
+constexpr size_t kZahlOperatorColumn = 7;
+constexpr size_t kAnalogOutputOperatorColumn = 12;
+constexpr size_t kControlPortValueColumn = 15;
+constexpr size_t kWaitSecondsColumn = 7;
+constexpr size_t kWriteTextColumn = 11;
+constexpr size_t kConditionColumn = 6;
+// Values are read up to this many bytes, the text of "Schreibe" and a loop's condition
+// up to theirs.
+constexpr size_t kValueLength = 11;
+constexpr size_t kWriteTextLength = 100;
+constexpr size_t kLoopConditionLength = 255;
+const std::string kIfConditionEnd = " DANN";
+
+// The value of a source, or a written one, starts two columns after its sign.
+constexpr size_t kSignToValue = 2;
+
+} // namespace
+
+const char* KeywordText(Keyword keyword) {
+    for (const auto& k : kKeywords)
+        if (k.keyword == keyword) return k.text;
+    return "";
+}
+
 std::vector<Keyword> KeywordsOf(const std::string& s) {
-    static const struct {
-        Keyword keyword;
-        const char* text;
-    } kTable[] = {
-        {Keyword::Ausgang, "AUSGANG"},
-        {Keyword::Ausgaenge, "AUSG\xE4NGE"},
-        {Keyword::AAusgang, "A-AUSGANG"},
-        {Keyword::BAusgang, "B-AUSGANG"},
-        {Keyword::Steuerport, "STEUERPORT"},
-        {Keyword::Zahl, "ZAHL"},
-        {Keyword::Warte, "WARTE"},
-        {Keyword::UhrStart, "UHR START"},
-        {Keyword::UhrStop, "UHR STOP"},
-        {Keyword::NeuesBlatt, "NEUES BLATT"},
-        {Keyword::SignalTon, "SIGNALTON"},
-        {Keyword::Schreibe, "SCHREIBE"},
-        {Keyword::Wiederhole, "WIEDERHOLE"},
-        {Keyword::Bis, "BIS"},
-        {Keyword::Dann, "DANN"},
-        {Keyword::Sonst, "SONST"},
-        {Keyword::EndeWenn, "ENDEWENN"},
-        {Keyword::Ende, "ENDE."},
-    };
+    const bool analogOutput = Contains(s, KeywordText(Keyword::AAusgang)) || Contains(s, KeywordText(Keyword::BAusgang));
     std::vector<Keyword> found;
-    for (const auto& k : kTable) {
+    for (const auto& k : kKeywords) {
         if (!Contains(s, k.text)) continue;
-        if (k.keyword == Keyword::Ausgang && (Contains(s, "A-AUSGANG") || Contains(s, "B-AUSGANG"))) continue;
+        if (k.keyword == Keyword::Ausgang && analogOutput) continue;
         found.push_back(k.keyword);
     }
     return found;
+}
+
+std::optional<char> OutputNumberField(const std::string& line) { return CharAt(line, kOutputNumberColumn); }
+
+std::optional<char> CharAfterEquals(const std::string& text) { return CharAt(text, Pos(text, "=") + kSignToValue); }
+
+std::string OutputByteValueField(const std::string& line) {
+    return Field(line, kOutputByteValueColumn, kValueLength);
+}
+
+size_t ArithmeticOperatorColumn(Keyword statement) {
+    return statement == Keyword::Zahl ? kZahlOperatorColumn : kAnalogOutputOperatorColumn;
+}
+
+std::optional<char> ArithmeticOperatorField(const std::string& line, Keyword statement) {
+    return CharAt(line, ArithmeticOperatorColumn(statement));
+}
+
+std::string ArithmeticValueField(const std::string& line, Keyword statement) {
+    return Field(line, ArithmeticOperatorColumn(statement) + kSignToValue, kValueLength);
+}
+
+std::optional<char> ControlPortValueField(const std::string& line) { return CharAt(line, kControlPortValueColumn); }
+
+std::optional<std::string> WaitSecondsField(const std::string& line) {
+    const size_t unit = Pos(line, "SEKUNDEN");
+    // The seconds end two columns before the unit: one blank lies between them.
+    if (unit < kWaitSecondsColumn + 2) return std::nullopt;
+    return line.substr(kWaitSecondsColumn - 1, unit - 2 - (kWaitSecondsColumn - 1));
+}
+
+std::string WriteTextField(const std::string& line) { return Field(line, kWriteTextColumn, kWriteTextLength); }
+
+std::string LoopConditionField(const std::string& line) {
+    return Field(line, kConditionColumn, kLoopConditionLength);
+}
+
+std::string IfConditionField(const std::string& line) {
+    std::string condition = Field(line, kConditionColumn);
+    const size_t end = kIfConditionEnd.size();
+    condition.resize(condition.size() > end ? condition.size() - end : 0);
+    return condition;
+}
+
+namespace {
+
+// In the order of ValueSource, which is the order in which "Schreibe" looks for them.
+constexpr std::string_view kSourceNames[] = {
+    "ZAHL", "A-EINGANG", "B-EINGANG", "C-EINGANG", "D-EINGANG", "EING\xE4NGE", "ZUFALLSWERT", "ZEIT", "DURCHL\xE4UFE",
+};
+
+std::string_view SourceName(ValueSource source) { return kSourceNames[static_cast<size_t>(source)]; }
+
+} // namespace
+
+std::vector<ValueSource> ValueSourcesIn(const std::string& value) {
+    static constexpr ValueSource kOrder[] = {
+        ValueSource::Zahl,     ValueSource::AEingang,    ValueSource::BEingang,  ValueSource::CEingang,
+        ValueSource::DEingang, ValueSource::Zufallswert, ValueSource::Eingaenge,
+    };
+    std::vector<ValueSource> found;
+    for (const ValueSource source : kOrder)
+        if (value.find(SourceName(source)) != std::string::npos) found.push_back(source);
+    return found;
+}
+
+std::optional<SourceWord> SourceWordAt(const std::string& text, size_t index) {
+    for (size_t i = 0; i < std::size(kSourceNames); ++i) {
+        const std::string_view name = kSourceNames[i];
+        if (text.compare(index, name.size(), name) == 0) return SourceWord{static_cast<ValueSource>(i), name.size()};
+    }
+    return std::nullopt;
 }
 
 ConditionKind ConditionKindOf(const std::string& w) {
@@ -92,6 +203,18 @@ ConditionKind ConditionKindOf(const std::string& w) {
     for (const auto& k : kTable)
         if (Contains(w, k.text)) return k.kind;
     return ConditionKind::None;
+}
+
+std::optional<ValueSource> ComparedSource(ConditionKind kind) {
+    switch (kind) {
+    case ConditionKind::Zahl: return ValueSource::Zahl;
+    case ConditionKind::AEingang: return ValueSource::AEingang;
+    case ConditionKind::BEingang: return ValueSource::BEingang;
+    case ConditionKind::CEingang: return ValueSource::CEingang;
+    case ConditionKind::DEingang: return ValueSource::DEingang;
+    case ConditionKind::Eingaenge: return ValueSource::Eingaenge;
+    default: return std::nullopt;
+    }
 }
 
 ConditionWords SplitCondition(const std::string& condition) {

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VectorOutputLines output;
     Interpreter interpreter(device, clock, keys, PlainNumbers);
     interpreter.ResetRun(0);
-    for (int i = 0; i < kMaxSteps && interpreter.ExecuteStep(output, list); ++i) {
+    for (int i = 0; i < kMaxSteps && interpreter.ExecuteStep(output, list) == StepResult::Continue; ++i) {
     }
     if (list.Count() != static_cast<int>(lines.size())) std::abort();
     for (int i = 0; i < list.Count(); ++i)

@@ -281,12 +281,11 @@ TEST_P(SerialFault, UnplugDuringAProgramRunReadsMinusOneAndKeepsTheProgram) {
         Interpreter interpreter(rig.device, rig.clock, keys, PlainNumbers);
         interpreter.ResetRun(0);
         bool ended = false;
+        const auto step = [&] { return interpreter.ExecuteStep(output, list) == StepResult::Continue ? 0 : 1; };
         // The first pass reads the box before the plug may go.
-        while (output.lines.empty() && !ended)
-            ended = Bounded([&] { return interpreter.ExecuteStep(output, list) ? 0 : 1; }) == 1;
+        while (output.lines.empty() && !ended) ended = Bounded(step) == 1;
         Unplugger unplugger(rig.box, UnplugMoment(i));
-        for (int step = 0; step < 2000 && !ended; ++step)
-            ended = Bounded([&] { return interpreter.ExecuteStep(output, list) ? 0 : 1; }) == 1;
+        for (int n = 0; n < 2000 && !ended; ++n) ended = Bounded(step) == 1;
         ASSERT_TRUE(unplugger.Join());
         EXPECT_TRUE(ended);
         EXPECT_EQ(rig.device.HardwareKind, GetParam().hardwareKind);

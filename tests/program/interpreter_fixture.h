@@ -32,13 +32,17 @@ struct InterpreterRig {
     }
 
     // Runs steps until the program ends; returns the number of steps, or -1 when it
-    // was still running after maxSteps.
+    // was still running after maxSteps. The last step's result stays in lastResult.
     int Run(int maxSteps = 10000) {
         for (int i = 1; i <= maxSteps; ++i)
-            if (!interpreter.ExecuteStep(output, list)) return i;
+            if (!Step()) return i;
         return -1;
     }
-    bool Step() { return interpreter.ExecuteStep(output, list); }
+    // Whether the program goes on after the step.
+    bool Step() {
+        lastResult = interpreter.ExecuteStep(output, list);
+        return lastResult == StepResult::Continue;
+    }
 
     FakeClock clock;
     Device device{clock};
@@ -46,6 +50,7 @@ struct InterpreterRig {
     VectorLineList list;
     VectorOutputLines output;
     Interpreter interpreter;
+    StepResult lastResult = StepResult::Continue;
 };
 
 } // namespace kelvara::test

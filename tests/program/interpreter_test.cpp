@@ -310,6 +310,27 @@ TEST(Interpreter, MoreOpenBlocksThanTheStackHoldsEndTheProgramInOrder) {
     }
 }
 
+TEST(Interpreter, TheLastStepTellsWhyTheProgramEnded) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        StepResult expect;
+    } cases[] = {
+        {"the end line", Program({"Zahl = 1"}), StepResult::Ended},
+        {"past the last line", {"PROGRAMM", " Zahl = 1"}, StepResult::Ended},
+        {"a block without its end", Program({"Wenn Zahl = 1 Dann"}), StepResult::Ended},
+        {"an end inside a text", Program({"Schreibe ende.", "Zahl = 1"}), StepResult::Ended},
+        {"too many loops", Program(std::vector<std::string>(102, "Wiederhole")), StepResult::NestingFull},
+        {"too many blocks", Program(std::vector<std::string>(102, "Wenn Zahl = 0 Dann")), StepResult::NestingFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterpreterRig rig(c.lines);
+        ASSERT_GT(rig.Run(), 0);
+        EXPECT_EQ(rig.lastResult, c.expect);
+    }
+}
+
 TEST(Interpreter, ACurrentLineBeyondAnEditedListEndsTheProgram) {
     InterpreterRig rig(Program({"Zahl = 1", "Zahl = 2"}));
     rig.Step();

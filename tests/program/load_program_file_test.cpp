@@ -69,4 +69,21 @@ TEST_F(LoadProgramFileTest, ARefusedOrMissingFileChangesNothing) {
     }
 }
 
+TEST_F(LoadProgramFileTest, AHostsOwnRestartRunsOnceAfterTheFileReplacedTheProgram) {
+    const auto accepted = Write("a.kvp", "[Wekta]\r\nPROGRAMM\r\n Zahl = 1\r\nENDE.\r\n");
+    const auto refused = Write("b.kvp", "PROGRAMM\r\nENDE.\r\n");
+    VectorLineList list({"PROGRAMM", "ENDE."});
+    std::vector<int> countAtRestart;
+    const auto restart = [&] { countAtRestart.push_back(list.Count()); };
+
+    EXPECT_EQ(LoadProgramFile(refused, list, restart).status, ProgramFileStatus::NoHeader);
+    EXPECT_TRUE(countAtRestart.empty());
+    EXPECT_EQ(LoadProgramFile(accepted, list, restart).status, ProgramFileStatus::Accepted);
+    EXPECT_EQ(countAtRestart, std::vector<int>{3}); // after the lines were replaced
+    // A host without a restart of its own still gets the file.
+    list.Clear();
+    EXPECT_EQ(LoadProgramFile(accepted, list, std::function<void()>()).status, ProgramFileStatus::Accepted);
+    EXPECT_EQ(list.Count(), 3);
+}
+
 } // namespace

@@ -13,10 +13,14 @@ using kelvara::test::Program;
 
 namespace {
 
-struct FakeButton final : StartButton {
-    std::string Caption() const override { return caption; }
-    void SetCaption(const std::string& c) override { caption = c; }
-    std::string caption = "&Start";
+// Keeps what it was last shown, and how often it was told.
+struct FakeDisplay final : RunDisplay {
+    void ShowRunning(bool on) override {
+        running = on;
+        ++shown;
+    }
+    bool running = false;
+    int shown = 0;
 };
 
 struct FakeMenu final : PopupMenu {
@@ -65,7 +69,7 @@ private:
 struct RunnerRig {
     explicit RunnerRig(std::vector<std::string> lines, StepHandOver* handOver = nullptr)
         : program(std::move(lines)),
-          runner(program.output, program.list, button, menu, program.interpreter, handOver ? *handOver : queue) {
+          runner(program.output, program.list, display, menu, program.interpreter, handOver ? *handOver : queue) {
         runner.RxSlider1Change(5);
     }
     // Runs handed-over steps on this thread until the runner suspends itself.
@@ -74,7 +78,7 @@ struct RunnerRig {
     }
 
     InterpreterRig program;
-    FakeButton button;
+    FakeDisplay display;
     FakeMenu menu;
     StepQueue queue;
     Runner runner;
@@ -84,12 +88,14 @@ TEST(Runner, StartOnANewProgramRunsTwoStepsAndEnds) {
     RunnerRig rig({"PROGRAMM", "ENDE."});
     EXPECT_TRUE(rig.runner.Suspended());
     rig.runner.ButtonRUNClick();
-    EXPECT_EQ(rig.button.caption, "&Stop");
+    EXPECT_TRUE(rig.display.running);
+    EXPECT_TRUE(rig.runner.IsRunning());
     EXPECT_FALSE(rig.menu.autoPopup);
     EXPECT_TRUE(rig.program.list.IsSelected(0));
     rig.RunUntilSuspended();
     EXPECT_EQ(rig.runner.StepsRun(), 2u);
-    EXPECT_EQ(rig.button.caption, "&Start");
+    EXPECT_FALSE(rig.display.running);
+    EXPECT_FALSE(rig.runner.IsRunning());
     EXPECT_TRUE(rig.menu.autoPopup);
     EXPECT_EQ(rig.program.interpreter.CurrentLine, 0);
     EXPECT_FALSE(rig.queue.RunPending(50)); // nothing is handed over once it ended
@@ -105,7 +111,8 @@ TEST(Runner, AStepHandedOverBeforeStopDoesNotRunAndTheNextStartRunsFromLineZero)
     }
     ASSERT_TRUE(held.WaitForStep());
     rig.runner.ButtonRUNClick(); // Stop, with the sixth step already handed over
-    EXPECT_EQ(rig.button.caption, "&Start");
+    EXPECT_FALSE(rig.display.running);
+    EXPECT_FALSE(rig.runner.IsRunning());
     EXPECT_TRUE(rig.menu.autoPopup);
     held.RunHeldStep();
     EXPECT_EQ(rig.runner.StepsRun(), 5u);
@@ -134,6 +141,43 @@ TEST(Runner, StopAndStartStayBalanced) {
     rig.runner.ButtonRUNClick();
     for (int i = 0; i < 3 && rig.runner.StepsRun() == before; ++i) rig.queue.RunPending(1000);
     EXPECT_GT(rig.runner.StepsRun(), before);
+}
+
+TEST(Runner, StartAndStopDoNothingWhenTheRunIsAlreadyInThatState) {
+    RunnerRig rig(Program({"Wiederhole", "\tZahl + 1", "Bis Zahl = 0"}));
+    rig.runner.Stop();
+    EXPECT_EQ(rig.display.shown, 0);
+    EXPECT_TRUE(rig.runner.Suspended());
+
+    rig.runner.Start();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(rig.queue.RunPending(1000));
+    const int line = rig.program.interpreter.CurrentLine;
+    rig.runner.Start(); // neither a restart nor a new selection
+    EXPECT_NE(line, 0);
+    EXPECT_EQ(rig.program.interpreter.CurrentLine, line);
+    EXPECT_FALSE(rig.program.list.IsSelected(0));
+    EXPECT_TRUE(rig.runner.IsRunning());
+    EXPECT_FALSE(rig.runner.Suspended());
+    EXPECT_EQ(rig.display.shown, 1);
+
+    rig.runner.Stop();
+    rig.runner.Stop();
+    EXPECT_EQ(rig.display.shown, 2);
+    EXPECT_FALSE(rig.display.running);
+    EXPECT_FALSE(rig.runner.IsRunning());
+    EXPECT_TRUE(rig.runner.Suspended());
+    EXPECT_TRUE(rig.menu.autoPopup);
+}
+
+TEST(Runner, AFullLoopStackEndsTheRunLikeTheProgramsEnd) {
+    RunnerRig rig(Program(std::vector<std::string>(102, "Wiederhole")));
+    rig.runner.Start();
+    rig.RunUntilSuspended();
+    EXPECT_EQ(rig.runner.StepsRun(), 103u);
+    EXPECT_FALSE(rig.runner.IsRunning());
+    EXPECT_FALSE(rig.display.running);
+    EXPECT_TRUE(rig.menu.autoPopup);
+    EXPECT_EQ(rig.program.interpreter.CurrentLine, 0);
 }
 
 TEST(Runner, TheSliderSetsThePauseFromItsTable) {
@@ -192,15 +236,16 @@ private:
 TEST(Runner, AFailingStepEndsTheRunInOrderAndStartStillWorks) {
     InterpreterRig program({});
     FailingLineList list(Program({"Zahl = 1"}));
-    FakeButton button;
+    FakeDisplay display;
     FakeMenu menu;
     StepQueue queue;
-    Runner runner(program.output, list, button, menu, program.interpreter, queue);
+    Runner runner(program.output, list, display, menu, program.interpreter, queue);
     runner.RxSlider1Change(5);
     runner.ButtonRUNClick();
     ASSERT_TRUE(queue.RunPending(1000));
     EXPECT_TRUE(runner.Suspended());
-    EXPECT_EQ(button.caption, "&Start");
+    EXPECT_FALSE(runner.IsRunning());
+    EXPECT_FALSE(display.running);
     list.failing = false;
     runner.ButtonRUNClick();
     for (int i = 0; i < 10 && !runner.Suspended(); ++i) queue.RunPending(1000);

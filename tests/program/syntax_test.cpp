@@ -95,6 +95,80 @@ TEST(Syntax, SplitsAConditionIntoAtMostFourWords) {
     EXPECT_EQ(shortOne.word[3], "");
 }
 
+TEST(Syntax, NamesTheWordsOfACondition) {
+    const ConditionWords w = SplitCondition(" EINGANG 3 = I");
+    EXPECT_EQ(w.Source(), "EINGANG");
+    EXPECT_EQ(w.InputNumber(), "3");
+    EXPECT_EQ(w.InputLetter(), 'I');
+    const ConditionWords c = SplitCondition(" ZAHL <> OIX");
+    EXPECT_EQ(c.Sign(), '<');
+    EXPECT_EQ(c.Value(), "OIX");
+    const ConditionWords none = SplitCondition(" TASTENDRUCK");
+    EXPECT_EQ(none.Sign(), '\0');
+    EXPECT_EQ(none.InputLetter(), '\0');
+}
+
+// Each field read from a line as the editor writes it, and from one a blank shorter.
+TEST(Syntax, ReadsEachStatementFieldAtItsColumn) {
+    EXPECT_EQ(OutputNumberField(" AUSGANG 3 = I"), '3');
+    EXPECT_EQ(OutputNumberField("AUSGANG 3 = I"), ' ');
+    EXPECT_FALSE(OutputNumberField(" AUSGANG"));
+    EXPECT_EQ(CharAfterEquals(" AUSGANG 3 = I"), 'I');
+    EXPECT_EQ(CharAfterEquals(" STARTTASTER = 0"), '0');
+    EXPECT_EQ(CharAfterEquals("XY"), 'Y'); // no "=": two after position 0
+    EXPECT_FALSE(CharAfterEquals(" A ="));
+    EXPECT_EQ(OutputByteValueField(" AUSG\xE4NGE = ZUFALLSWERT1"), "ZUFALLSWERT");
+    EXPECT_EQ(OutputByteValueField(" AUSG\xE4NGE ="), "");
+
+    EXPECT_EQ(ArithmeticOperatorField(" ZAHL + 12", Keyword::Zahl), '+');
+    EXPECT_EQ(ArithmeticValueField(" ZAHL + ZUFALLSWERT1", Keyword::Zahl), "ZUFALLSWERT");
+    EXPECT_EQ(ArithmeticOperatorField(" A-AUSGANG = 100", Keyword::AAusgang), '=');
+    EXPECT_EQ(ArithmeticValueField(" B-AUSGANG * 2", Keyword::BAusgang), "2");
+    EXPECT_FALSE(ArithmeticOperatorField(" ZAHL", Keyword::Zahl));
+
+    EXPECT_EQ(ControlPortValueField(" STEUERPORT = I"), 'I');
+    EXPECT_FALSE(ControlPortValueField(" STEUERPORT ="));
+
+    EXPECT_EQ(WaitSecondsField(" WARTE 1.5 SEKUNDEN"), " 1.5");
+    EXPECT_EQ(WaitSecondsField(" WARTE 12 SEKUNDEN"), " 12");
+    EXPECT_EQ(WaitSecondsField("WARTE 12 SEKUNDEN"), "12");
+    EXPECT_FALSE(WaitSecondsField(" WARTE SEKUNDEN"));
+    EXPECT_FALSE(WaitSecondsField(" WARTE 1"));
+
+    EXPECT_EQ(WriteTextField(" SCHREIBE HALLO"), "HALLO");
+    EXPECT_EQ(WriteTextField(" SCHREIBE " + std::string(120, 'X')), std::string(100, 'X'));
+    EXPECT_EQ(LoopConditionField(" BIS ZAHL = 1"), "ZAHL = 1");
+    EXPECT_EQ(LoopConditionField(" BIS " + std::string(300, 'X')).size(), 255u);
+    EXPECT_EQ(IfConditionField(" WENN ZAHL = 1 DANN"), " ZAHL = 1");
+    EXPECT_EQ(IfConditionField(" WENN"), "");
+}
+
+TEST(Syntax, FindsTheSourceNamesOfAValueAndOfAText) {
+    using V = ValueSource;
+    EXPECT_EQ(ValueSourcesIn("EING\xE4NGEZUFALLSWERTZAHL"), (std::vector<V>{V::Zahl, V::Zufallswert, V::Eingaenge}));
+    EXPECT_EQ(ValueSourcesIn("D-EINGANG A-EINGANG"), (std::vector<V>{V::AEingang, V::DEingang}));
+    EXPECT_TRUE(ValueSourcesIn("ZEIT 12").empty());
+
+    const std::string text = "ZAHLEN ZEIT DURCHL\xE4UFE";
+    const auto zahl = SourceWordAt(text, 0);
+    ASSERT_TRUE(zahl);
+    EXPECT_EQ(zahl->source, V::Zahl);
+    EXPECT_EQ(zahl->length, 4u);
+    EXPECT_FALSE(SourceWordAt(text, 1));
+    ASSERT_TRUE(SourceWordAt(text, 7));
+    EXPECT_EQ(SourceWordAt(text, 7)->source, V::Zeit);
+    ASSERT_TRUE(SourceWordAt(text, 12));
+    EXPECT_EQ(SourceWordAt(text, 12)->source, V::Durchlaeufe);
+    EXPECT_EQ(SourceWordAt(text, 12)->length, 10u);
+
+    EXPECT_EQ(ComparedSource(ConditionKind::BEingang), V::BEingang);
+    EXPECT_EQ(ComparedSource(ConditionKind::Eingaenge), V::Eingaenge);
+    EXPECT_FALSE(ComparedSource(ConditionKind::Eingang));
+    EXPECT_FALSE(ComparedSource(ConditionKind::Zeit));
+}
+
+TEST(Syntax, TurnsDecimalCommasIntoPoints) { EXPECT_EQ(CommasToPoints("1,5,0 ,"), "1.5.0 ."); }
+
 TEST(Syntax, RecognisesBitPatterns) {
     EXPECT_TRUE(IsBitPattern("OITX"));
     EXPECT_TRUE(IsBitPattern(""));
