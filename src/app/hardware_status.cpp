@@ -20,9 +20,9 @@ namespace kelvara::gui {
 
 namespace {
 
-constexpr char kZelleMeterScale[] = "0;0,5;1;1,5;2;2,5";
-constexpr double kZelleFullScaleVolts = 2.5;
-constexpr double kZelleCountsPerVolt = 102.0;
+constexpr const char* kZelleMeterScale = KindInfo(hkZelle).scale->meterScale;
+constexpr double kZelleFullScaleVolts = KindInfo(hkZelle).scale->fullScaleVolts;
+constexpr double kZelleCountsPerVolt = KindInfo(hkZelle).scale->countsPerVolt;
 constexpr int kLastMenuDeviceNumber = 100;
 
 // Controls are found by name, so a page the window does not have yet is simply passed.

@@ -209,7 +209,7 @@ void TForm1::SetStatusLine(const QString& text) { statusText->setText(text); }
 
 void TForm1::NoHardClick() {
     dev.CloseHardware();
-    SetStatusLine("Hardware: Keine, Simulation");
+    SetStatusLine(FromCp1252(SimulationStatusText()));
 }
 
 // ShowHardwareStatus, HardFindClick and the status bar's menu: hardware_status.cpp.
