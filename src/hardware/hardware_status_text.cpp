@@ -16,8 +16,11 @@ std::string StatusLineText(const StatusLineFacts& facts) {
     }
     case StatusLineCase::Searching:
         return "Hardware wird gesucht .....";
-    case StatusLineCase::UsbChosen:
-        return " " + std::string(KindInfo(hkCompuLabUsb).caption) + facts.usbNumber + " gew\xE4hlt.";
+    case StatusLineCase::UsbChosen: {
+        std::string text = " ";
+        text += KindInfo(hkCompuLabUsb).caption;
+        return text + facts.usbNumber + " gew\xE4hlt.";
+    }
     case StatusLineCase::UsbNotChosen:
         return " Kein CompuLAB-USB: Simulation";
     }

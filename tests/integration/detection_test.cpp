@@ -145,14 +145,23 @@ std::vector<std::string> Received(const std::vector<std::string>& lines) {
     return got;
 }
 
-TEST(Detection, ACamfaceOnCom2IsFoundAfterTheThreeOtherProbesOfCom2) {
+// A box that keeps silent on COM1, one of the given kind on COM2.
+struct SilentThenAnswering {
     SearchPlace place;
-    BoxProcess silent("sios");
-    BoxProcess camface("camface");
-    ASSERT_TRUE(silent.Started() && camface.Started());
-    ASSERT_TRUE(silent.Command("silent"));
-    place.SetPort(1, silent.Link());
-    place.SetPort(2, camface.Link());
+    BoxProcess silent{"sios"};
+    BoxProcess box;
+    explicit SilentThenAnswering(const std::string& kind) : box(kind) {
+        place.SetPort(1, silent.Link());
+        place.SetPort(2, box.Link());
+    }
+    bool Ready() { return silent.Started() && box.Started() && silent.Command("silent"); }
+};
+
+TEST(Detection, ACamfaceOnCom2IsFoundAfterTheThreeOtherProbesOfCom2) {
+    SilentThenAnswering rig("camface");
+    ASSERT_TRUE(rig.Ready());
+    BoxProcess& silent = rig.silent;
+    BoxProcess& camface = rig.box;
     SteadyClock clock;
     Device device(clock);
 
@@ -273,15 +282,10 @@ TEST(Detection, TheTraceShowsTheProbeBytesAndTheRepliesOfEveryPort) {
     expected.insert(expected.end(), {"COM2 SIOS > 10", "COM2 SIOS > 00"}); // outputs off
 
     for (const auto& way : ways) {
-        SearchPlace place;
-        BoxProcess silent("sios");
-        BoxProcess sios("sios");
-        ASSERT_TRUE(silent.Started() && sios.Started());
-        ASSERT_TRUE(silent.Command("silent"));
-        place.SetPort(1, silent.Link());
-        place.SetPort(2, sios.Link());
+        SilentThenAnswering rig("sios");
+        ASSERT_TRUE(rig.Ready());
         if (way.environment) ::setenv("KELVARA_TRACE", "1", 1);
-        const Result r = RunCli(way.args, "", place.dir);
+        const Result r = RunCli(way.args, "", rig.place.dir);
         ::unsetenv("KELVARA_TRACE");
         EXPECT_EQ(r.exitCode, 0) << way.name;
         EXPECT_EQ(r.out, "Hardware: SIOS an Com2.\n") << way.name;
