@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "common/result.h"
 #include "hardware/hardware_kind.h"
-#include "hardware/result.h"
 
 namespace kelvara {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
 #include "hardware/box_kinds.h"
 #include "hardware/platform/clock.h"
 #include "hardware/platform/usb_driver.h"
 #include "hardware/platform/user_prompt.h"
-#include "hardware/result.h"
 
 namespace kelvara {
 

@@ -4,8 +4,8 @@
 
 namespace kelvara {
 
-// The outcome of an operation whose caller must act on failure; the reason is for
-// traces and messages, never for deciding.
+// The outcome of an operation whose caller must act on failure; the reason (a string
+// literal) is for traces and messages, never for deciding.
 class [[nodiscard]] Status {
 public:
     static Status Ok() { return Status(nullptr); }
