@@ -12,6 +12,7 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "app/text.h"
+#include "hardware/box_kinds.h"
 #include "hardware/detect.h"
 #include "hardware/hardware_status_text.h"
 #include "widgets/tag.h"

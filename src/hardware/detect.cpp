@@ -42,7 +42,7 @@ bool TakeSerialBox(Device& device, int32_t kind) {
     return true;
 }
 
-// The first kind whose answer to this step holds the reply; the user may refuse it,
+// Takes the first kind whose answer to this step holds the reply; the user may refuse it,
 // which ends the step.
 bool TakeAnswering(Device& device, ProbeStep step, int reply, int port) {
     for (const BoxKindInfo& row : BoxKinds())
