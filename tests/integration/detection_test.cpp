@@ -36,6 +36,7 @@ public:
         dir = ::mkdtemp(name);
         fs::create_directory(UsbFolder());
         ::setenv("KELVARA_USB_DIR", UsbFolder().c_str(), 1);
+        ::unsetenv("KELVARA_TRACE"); // standard error is compared
         for (int n = 1; n <= 4; ++n) SetPort(n, dir + "/missing" + std::to_string(n));
     }
     ~SearchPlace() { fs::remove_all(dir); }
