@@ -8,6 +8,7 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "widgets/text.h"
+#include "hardware/box_kinds.h"
 #include "hardware/detect.h"
 #include "hardware/hardware_status_text.h"
 #include "widgets/tag.h"

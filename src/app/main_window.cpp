@@ -89,7 +89,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     // The poll sets the recorders' start switches too, after its own.
     io->AddPolledSwitches({yt->ytswitch, xy->xyswitch, bit->ddswitch});
     connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
-    connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine("Hardware: Keine, Simulation"); });
+    connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(SimulationStatusText())); });
 
     // The style draws the tab pane lighter than the window; the pages are clBtnFace.
     for (int i = 0; i < PageControl1->count(); ++i) PageControl1->widget(i)->setAutoFillBackground(true);

@@ -3,7 +3,6 @@
 #include "app/qt_key_state.h"
 #include "app/user_number_format.h"
 #include "widgets/text.h"
-#include "hardware/hardware_kind.h"
 
 namespace kelvara::gui {
 
@@ -13,14 +12,14 @@ Station::Station(Clock& clock, QObject* parent)
 
 Station::~Station() = default;
 
-const KindScales* Station::ScalesOfKind(int32_t kind) {
-    // A Zelle's 255 counts are 2.5 V; every other kind keeps the 5 V of window creation.
-    static const KindScales zelle{102.0, 2.5, "0;0,5;1;1,5;2;2,5"};
-    return kind == hkZelle ? &zelle : nullptr;
+const VoltageRange* Station::ScalesOfKind(int32_t kind) {
+    // Only kinds with a range of their own change anything: the switch is one-way, and a
+    // 5 V box found after a Zelle keeps the Zelle's scales, as at window creation.
+    return KindInfo(kind).scale;
 }
 
 void Station::ApplyFoundKind(int32_t kind) {
-    const KindScales* scales = ScalesOfKind(kind);
+    const VoltageRange* scales = ScalesOfKind(kind);
     if (!scales) return;
     scale.CountsPerVolt = scales->countsPerVolt;
     emit scalesChanged(scales->fullScaleVolts, scales->meterScale);

@@ -6,6 +6,7 @@
 
 #include "hardware/device.h"
 #include "common/clock.h"
+#include "hardware/box_kinds.h"
 #include "program/interpreter.h"
 #include "recorders/voltage_scale.h"
 
@@ -15,12 +16,6 @@ class QtKeyState;
 
 // What a box kind changes on the pages: the meters' scale text and the charts' full
 // scale in volts; its counts per volt go into the station's voltage scale.
-struct KindScales {
-    double countsPerVolt;
-    double fullScaleVolts;
-    std::string meterScale;
-};
-
 // What the pages share, owned by the window: the device, the clock, the voltage scale,
 // the interpreter and the key state. Pages take the station and listen to its signals;
 // none of them knows the window or another page.
@@ -39,7 +34,7 @@ public:
 
     // The scales a found kind switches to, or none where the kind keeps what is shown.
     // The one place that decides it.
-    static const KindScales* ScalesOfKind(int32_t kind);
+    static const VoltageRange* ScalesOfKind(int32_t kind);
 
     // After a search: the found kind's scales, if it has its own. A one-way switch:
     // nothing sets them back.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "hardware/trace.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,6 +24,10 @@ void Usage(std::FILE* out) {
         "  detect            die Hardware suchen\n"
         "  help              diese Hilfe\n"
         "\n"
+        "Option vor oder nach dem Befehl:\n"
+        "  --trace           jedes Byte und jede USB-Anfrage an die Box auf der\n"
+        "                    Standardfehlerausgabe zeigen (wie KELVARA_TRACE=1)\n"
+        "\n"
         "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n",
         out);
 }
@@ -39,6 +44,17 @@ constexpr Entry kCommands[] = {
     {"detect", kelvara::cli::DetectCommand},
 };
 
+// Takes --trace out of the arguments wherever it stands, so no command sees it.
+int TakeTraceOption(int argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0) kelvara::SetTraceOn(true);
+        else argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    return kept;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +62,7 @@ int main(int argc, char** argv) {
     // Everything is written in UTF-8; without this cmd.exe shows the umlauts as two signs.
     SetConsoleOutputCP(CP_UTF8);
 #endif
+    argc = TakeTraceOption(argc, argv);
     if (argc < 2) {
         Usage(stderr);
         return 2;

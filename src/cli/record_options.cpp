@@ -54,16 +54,16 @@ int ParseRecordArguments(const char* recorder, int argc, char** argv, const std:
 
 void FindBox(Device& device, VoltageScale& scale, bool simulation) {
     if (simulation) {
-        std::fputs("Hardware: Keine, Simulation\n", stderr);
+        std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SimulationStatusText()).c_str());
         return;
     }
-    if (DetectHardware(device) == hkZelle) scale.CountsPerVolt = 102.0;
+    if (const VoltageRange* range = KindInfo(DetectHardware(device)).scale) scale.CountsPerVolt = range->countsPerVolt;
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(HardwareStatusText(device)).c_str());
 }
 
 void NoHardClick(Device& device) {
     device.CloseHardware();
-    std::fputs("Hardware: Keine, Simulation\n", stderr);
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SimulationStatusText()).c_str());
 }
 
 void WriteLine(const std::string& line) {

@@ -7,7 +7,6 @@ namespace kelvara {
 
 namespace {
 
-constexpr char kUsbDevicePrefix[] = "\\\\.\\CompuLABusb_";
 constexpr int kLastUsbNumber = 254;
 constexpr char kTakeQuestion[] = "\xDC" "bernehmen?";
 
@@ -18,103 +17,73 @@ std::string UsbPathPrefix(const std::string& path) {
 }
 
 // With Ctrl held the user decides about each box found.
-bool UserTakesUsbDevice(Device& device, int number) {
+bool UserTakes(Device& device, const char* caption, int number) {
     UserPrompt& prompt = device.GetUserPrompt();
     if (!prompt.CtrlHeld()) return true;
-    return prompt.AskYesNo(kTakeQuestion, "CompuLAB-USB#" + std::to_string(number));
+    return prompt.AskYesNo(kTakeQuestion, caption + std::to_string(number));
+}
+
+bool UserTakesUsbDevice(Device& device, int number) {
+    return UserTakes(device, KindInfo(hkCompuLabUsb).caption, number);
 }
 
 // The set-up request drops the kind again when it fails; such a box is not taken.
-bool TakeUsbDevice(Device& device) {
+Status TakeUsbDevice(Device& device) {
     device.HardwareKind = hkCompuLabUsb;
-    device.UsbSetupRequest();
-    return device.HardwareKind == hkCompuLabUsb;
+    return device.UsbSetupRequest();
 }
-
-// A reply in lo..hi is taken as a box of this kind.
-struct ProbeMatch {
-    int lo, hi;
-    THardwareKind kind;
-    const char* caption; // followed by the port number
-};
-
-struct SerialProbe {
-    const char* templateText;
-    int recognitionByte;
-    const ProbeMatch* matches;
-    int matchCount;
-    bool rsBoxStage; // a reply that is not taken asks for an RS-Box next
-};
-
-constexpr ProbeMatch kAt19200Matches[] = {
-    {10, 10, hkSios, "SIOS an COM"},
-    {20, 20, hkCControl, "CControl an COM"},
-    {200, 209, hkCompuLabCom, "CompuLAB an COM"},
-};
-constexpr ProbeMatch kCControlMatches[] = {{20, 20, hkCControl, "CCONTROL an COM"}};
-constexpr ProbeMatch kZelleMatches[] = {{1, 1, hkZelle, "Zelle an COM"}};
-constexpr ProbeMatch kCamfaceMatches[] = {{33, 33, hkCamface, "CAMFACE an COM"}};
-constexpr ProbeMatch kRsBoxMatch = {1, 255, hkRsBox, "RSBOX an COM"};
-
-constexpr SerialProbe kAt19200Probe = {kSerialTemplate19200, 1, kAt19200Matches, 3, true};
-constexpr SerialProbe kCControlProbe = {kSerialTemplate9600, 1, kCControlMatches, 1, false};
-constexpr SerialProbe kZelleProbe = {kSerialTemplate9600, 13, kZelleMatches, 1, false};
-constexpr SerialProbe kCamfaceProbe = {kSerialTemplate19200, 13, kCamfaceMatches, 1, false};
 
 constexpr int kZeroBytes = 11;
 constexpr uint32_t kPauseAfterZerosMs = 10;
-constexpr int kRsBoxByte = 211;
 
-bool UserTakesSerialBox(Device& device, const char* caption, int port) {
-    UserPrompt& prompt = device.GetUserPrompt();
-    if (!prompt.CtrlHeld()) return true;
-    return prompt.AskYesNo(kTakeQuestion, caption + std::to_string(port));
-}
-
-bool TakeSerialBox(Device& device, THardwareKind kind) {
+bool TakeSerialBox(Device& device, int32_t kind) {
     device.HardwareKind = kind;
     device.WriteDigitalOutputs(0);
     return true;
 }
 
-bool RunProbe(Device& device, int port, const SerialProbe& probe) {
-    if (device.OpenSerialPort(SerialDefinitionForPort(probe.templateText, port)) == 0) return false;
+// Takes the first kind whose answer to this step holds the reply; the user may refuse it,
+// which ends the step.
+bool TakeAnswering(Device& device, ProbeStep step, int reply, int port) {
+    for (const BoxKindInfo& row : BoxKinds())
+        for (const ProbeAnswer& answer : row.probes) {
+            if (answer.step != step || reply < answer.lo || reply > answer.hi) continue;
+            if (UserTakes(device, answer.caption ? answer.caption : row.caption, port))
+                return TakeSerialBox(device, row.kind);
+            return false;
+        }
+    return false;
+}
+
+bool RunProbe(Device& device, int port, ProbeStep step) {
+    const ProbeStepInfo& probe = ProbeStepOf(step);
+    if (!device.TryOpenSerialPort(SerialDefinitionForPort(probe.templateText, port))) return false;
     // The zero bytes end whatever command a box may have half received.
     for (int i = 0; i < kZeroBytes; ++i) device.SendSerialByte(0);
     device.DelayMs(kPauseAfterZerosMs);
     device.SendSerialByte(probe.recognitionByte);
-    const int reply = device.ReadSerialByte();
-    for (int i = 0; i < probe.matchCount; ++i) {
-        const ProbeMatch& m = probe.matches[i];
-        if (reply < m.lo || reply > m.hi) continue;
-        if (UserTakesSerialBox(device, m.caption, port)) return TakeSerialBox(device, m.kind);
-        break;
-    }
-    if (!probe.rsBoxStage) return false;
-    device.SendSerialByte(kRsBoxByte);
-    const int rsReply = device.ReadSerialByte();
-    if (rsReply >= kRsBoxMatch.lo && rsReply <= kRsBoxMatch.hi && UserTakesSerialBox(device, kRsBoxMatch.caption, port))
-        return TakeSerialBox(device, kRsBoxMatch.kind);
-    return false;
+    if (TakeAnswering(device, step, device.ReadSerialByte(), port)) return true;
+    if (probe.followUp == ProbeStep::None) return false;
+    device.SendSerialByte(ProbeStepOf(probe.followUp).recognitionByte);
+    return TakeAnswering(device, probe.followUp, device.ReadSerialByte(), port);
 }
 
 } // namespace
 
-bool ProbeAt19200Baud(Device& device, int port) { return RunProbe(device, port, kAt19200Probe); }
-bool ProbeCControl(Device& device, int port) { return RunProbe(device, port, kCControlProbe); }
-bool ProbeZelle(Device& device, int port) { return RunProbe(device, port, kZelleProbe); }
-bool ProbeCamface(Device& device, int port) { return RunProbe(device, port, kCamfaceProbe); }
+bool ProbeAt19200Baud(Device& device, int port) { return RunProbe(device, port, ProbeStep::At19200Baud); }
+bool ProbeCControl(Device& device, int port) { return RunProbe(device, port, ProbeStep::CControl); }
+bool ProbeZelle(Device& device, int port) { return RunProbe(device, port, ProbeStep::Zelle); }
+bool ProbeCamface(Device& device, int port) { return RunProbe(device, port, ProbeStep::Camface); }
 
 THardwareKind DetectHardware(Device& device) {
     if (FindUsbDevice(device) >= 0) {
         device.HardwareKind = hkCompuLabUsb;
         return hkCompuLabUsb;
     }
-    using Probe = bool (*)(Device&, int);
-    constexpr Probe kProbes[] = {ProbeAt19200Baud, ProbeCControl, ProbeZelle, ProbeCamface};
     for (int port = 1; port <= 4; ++port)
-        for (Probe probe : kProbes)
-            if (probe(device, port)) return static_cast<THardwareKind>(device.HardwareKind);
+        for (const ProbeStepInfo& probe : ProbeSteps())
+            if (probe.templateText && RunProbe(device, port, probe.step))
+                return static_cast<THardwareKind>(device.HardwareKind);
     return hkNone;
 }
 
@@ -129,15 +98,16 @@ int FindUsbDevice(Device& device) {
     return -1;
 }
 
-bool SelectUsbDevice(Device& device, int number) {
+Status SelectUsbDevice(Device& device, int number) {
     device.UsbDevicePath = UsbPathPrefix(device.UsbDevicePath) + std::to_string(number);
     const auto probe = device.GetUsbDriver().Open(device.UsbDevicePath);
-    if (!probe || !UserTakesUsbDevice(device, number)) return false;
+    if (!probe) return Status::Failed("the USB device does not open");
+    if (!UserTakesUsbDevice(device, number)) return Status::Failed("the user passed it over");
     return TakeUsbDevice(device);
 }
 
 bool UsbDeviceExists(Device& device, int number) {
-    return device.GetUsbDriver().Open(kUsbDevicePrefix + std::to_string(number)) != nullptr;
+    return device.GetUsbDriver().Open(UsbDevicePathFor(number)) != nullptr;
 }
 
 std::string UsbDeviceNumberText(const Device& device) {

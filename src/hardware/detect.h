@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "common/result.h"
 #include "hardware/hardware_kind.h"
 
 namespace kelvara {
@@ -13,8 +14,8 @@ THardwareKind DetectHardware(Device& device);
 // Searches the USB device numbers 0..254 while no kind is set and takes the first box
 // (with Ctrl held: the first one the user accepts). The number taken, or -1.
 int FindUsbDevice(Device& device);
-// Takes the USB box with this number; true when it was taken.
-bool SelectUsbDevice(Device& device, int number);
+// Takes the USB box with this number; fails when it is absent, refused or not set up.
+Status SelectUsbDevice(Device& device, int number);
 // Whether "\\.\CompuLABusb_" with this number opens; changes nothing.
 bool UsbDeviceExists(Device& device, int number);
 // Up to three characters after the first "_" of UsbDevicePath.

@@ -58,13 +58,14 @@ void Device::WriteControlPort(int value) {
 
 int Device::BitSevenOfInputA() { return ReadAnalogInput(1) & 128; }
 
+// A serial kind without a command of its own for these reads falls back to input A.
 int Device::ReadStartButton() {
-    if (HardwareKind == hkZelle) return SerialReadStartButton();
+    if (IsSerialKind(HardwareKind)) return SerialReadStartButton();
     return BitSevenOfInputA();
 }
 
 int Device::ReadControlPort() {
-    if (HardwareKind == hkZelle) return SerialReadControlPort();
+    if (IsSerialKind(HardwareKind)) return SerialReadControlPort();
     return BitSevenOfInputA();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "hardware/hardware_kind.h"
 #include "common/clock.h"
+#include "common/result.h"
+#include "hardware/box_kinds.h"
 #include "hardware/platform/usb_driver.h"
 #include "hardware/platform/user_prompt.h"
 
@@ -27,7 +27,7 @@ public:
     int32_t HardwareKind = hkNone;
     std::unique_ptr<SerialPort> SerialHandle; // held serial port, or none
     int32_t LastOutputByte = 0;
-    std::string UsbDevicePath = "\\\\.\\CompuLABusb_1";
+    std::string UsbDevicePath = UsbDevicePathFor(1);
     uint32_t StopwatchStart = 0;
 
     // --- operations used by the rest of the program ---
@@ -54,9 +54,9 @@ public:
 
     // --- CompuLAB USB transport (usb.cpp) and who answers the user during the search ---
     // Every request opens UsbDevicePath, makes one driver request and closes it again.
-    void UsbControlRequest(int a, int b); // a failed request drops HardwareKind to hkNone
-    void UsbSetupRequest();
-    std::optional<UsbReplyBytes> UsbTransfer(int outputValue); // none when the request fails
+    Status UsbControlRequest(int a, int b); // a failed request also drops HardwareKind to hkNone
+    Status UsbSetupRequest();
+    Result<UsbReplyBytes> UsbTransfer(int outputValue);
     void SetUsbDriver(UsbDriver& driver) { usbDriver = &driver; }
     UsbDriver& GetUsbDriver() { return *usbDriver; }
     void SetUserPrompt(UserPrompt& prompt) { userPrompt = &prompt; }
@@ -69,9 +69,13 @@ public:
     // --- end of the USB block ---
 
     // --- serial transport (serial.cpp) ---
-    int OpenSerialPort(const std::string& definition);
+    int OpenSerialPort(const std::string& definition); // 1 when open, else 0
     void SendSerialByte(int value);
-    int ReadSerialByte();
+    int ReadSerialByte(); // -1 when no byte came
+    // The same for callers that act on a failure.
+    Status TryOpenSerialPort(const std::string& definition);
+    Status TrySendSerialByte(int value);
+    Result<uint8_t> TryReadSerialByte();
     // Where OpenSerialPort gets its ports from; null: the platform's COM1 to COM4.
     void SetSerialPortOpener(class SerialPortOpener* opener) { serialPortOpener = opener; }
 
@@ -90,6 +94,7 @@ private:
     int UsbReadAnalogInput(int channel);
     int UsbReadDigitalInputs();
     void UsbWriteDigitalOutputs(int value);
+    Result<UsbReplyBytes> UsbRequestTraced(uint32_t code, const UsbRequestBytes& request);
 
     int BitSevenOfInputA();
 

@@ -15,9 +15,6 @@ enum THardwareKind : int32_t {
     hkCControl = 128,
 };
 
-inline bool IsSerialKind(int32_t kind) {
-    return kind == hkCompuLabCom || kind == hkSios || kind == hkZelle || kind == hkRsBox ||
-           kind == hkCamface || kind == hkCControl;
-}
+// What each kind is: box_kinds.h.
 
 } // namespace kelvara

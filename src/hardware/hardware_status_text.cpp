@@ -1,45 +1,49 @@
 #include "hardware/hardware_status_text.h"
 
+#include "hardware/box_kinds.h"
 #include "hardware/detect.h"
 #include "hardware/device.h"
-#include "hardware/hardware_kind.h"
 
 namespace kelvara {
 
-namespace {
-
-struct SerialStatus {
-    int32_t kind;
-    const char* text; // followed by the port number and "."
-};
-
-constexpr SerialStatus kSerialStatus[] = {
-    {hkCompuLabCom, "Hardware: CompuLab an Com"},
-    {hkSios, "Hardware: SIOS an Com"},
-    {hkZelle, "Hardware: Zelle an Com"},
-    {hkRsBox, "Hardware: Vermutlich RS-Box an Com"},
-    {hkCamface, "Hardware: Camface an Com"},
-    {hkCControl, "Hardware: C-Control an Com"},
-};
-
-} // namespace
+std::string StatusLineText(const StatusLineFacts& facts) {
+    switch (facts.what) {
+    case StatusLineCase::Found: {
+        const BoxKindInfo& row = KindInfo(facts.kind);
+        if (row.serial) return row.statusText + std::to_string(facts.comPort) + ".";
+        if (row.kind == hkNone) return row.statusText;
+        return row.statusText + facts.usbNumber;
+    }
+    case StatusLineCase::Searching:
+        return "Hardware wird gesucht .....";
+    case StatusLineCase::UsbChosen: {
+        std::string text = " ";
+        text += KindInfo(hkCompuLabUsb).caption;
+        return text + facts.usbNumber + " gew\xE4hlt.";
+    }
+    case StatusLineCase::UsbNotChosen:
+        return " Kein CompuLAB-USB: Simulation";
+    }
+    return {};
+}
 
 std::string HardwareStatusText(int32_t kind, int activeComPort, const std::string& usbNumberText) {
-    if (kind == hkCompuLabUsb) return "Hardware: CompuLab USB#" + usbNumberText;
-    for (const auto& s : kSerialStatus)
-        if (s.kind == kind) return s.text + std::to_string(activeComPort) + ".";
-    return "Hardware: Keine, Simulation";
+    return StatusLineText({StatusLineCase::Found, kind, activeComPort, usbNumberText});
 }
 
 std::string HardwareStatusText(const Device& device) {
     return HardwareStatusText(device.HardwareKind, device.ActiveComPort(), UsbDeviceNumberText(device));
 }
 
-std::string SearchingStatusText() { return "Hardware wird gesucht ....."; }
+std::string SimulationStatusText() { return StatusLineText({StatusLineCase::Found, hkNone, 0, {}}); }
 
-std::string UsbChosenStatusText(int number) { return " CompuLAB-USB#" + std::to_string(number) + " gew\xE4hlt."; }
+std::string SearchingStatusText() { return StatusLineText({StatusLineCase::Searching, hkNone, 0, {}}); }
 
-std::string UsbNotChosenStatusText() { return " Kein CompuLAB-USB: Simulation"; }
+std::string UsbChosenStatusText(int number) {
+    return StatusLineText({StatusLineCase::UsbChosen, hkCompuLabUsb, 0, std::to_string(number)});
+}
+
+std::string UsbNotChosenStatusText() { return StatusLineText({StatusLineCase::UsbNotChosen, hkNone, 0, {}}); }
 
 std::string UsbMenuEntryText(int number) { return "CompuLAB #" + std::to_string(number); }
 

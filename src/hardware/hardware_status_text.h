@@ -2,23 +2,39 @@
 #include <cstdint>
 #include <string>
 
+#include "hardware/hardware_kind.h"
+
 namespace kelvara {
 
 class Device;
 
-// The texts of the status line that the search and the USB device choice write, as
-// Windows-1252 bytes. The window and kelvara-cli show the same ones.
+// The texts of the status line, as Windows-1252 bytes. The window and kelvara-cli show
+// the same ones, all made by StatusLineText.
+enum class StatusLineCase : uint8_t {
+    Found,        // what a search found, or the simulation for no kind
+    Searching,    // while a search runs
+    UsbChosen,    // a device was chosen from the status bar's menu ...
+    UsbNotChosen, // ... or could not be taken
+};
 
-// What a search found: the kind, with its COM port or USB device number.
+struct StatusLineFacts {
+    StatusLineCase what = StatusLineCase::Found;
+    int32_t kind = hkNone;
+    int comPort = 0;
+    std::string usbNumber; // the device number as text
+};
+
+std::string StatusLineText(const StatusLineFacts& facts);
+
+// Shorthands for the cases.
 std::string HardwareStatusText(int32_t kind, int activeComPort, const std::string& usbNumberText);
-// The same for the state a search has left in the device.
+// What a search has left in the device.
 std::string HardwareStatusText(const Device& device);
-
-// Shown while a search runs.
+std::string SimulationStatusText();
 std::string SearchingStatusText();
-// After a device was chosen from the status bar's menu, and when it could not be taken.
 std::string UsbChosenStatusText(int number);
 std::string UsbNotChosenStatusText();
+
 // The entry of the status bar's menu for a USB device.
 std::string UsbMenuEntryText(int number);
 

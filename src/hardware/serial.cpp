@@ -1,6 +1,7 @@
 #include "hardware/device.h"
 #include "hardware/platform/serial_port.h"
 #include "hardware/serial_protocol.h"
+#include "hardware/trace.h"
 
 // Serial transport (open, one byte out, one byte in) and the command bytes of the six
 // serial boxes, read from their rows in the protocol table.
@@ -20,34 +21,49 @@ SerialPortOpener& Device::PortOpener() {
     return serialPortOpener ? *serialPortOpener : PlatformSerialPortOpener();
 }
 
-int Device::OpenSerialPort(const std::string& definition) {
+Status Device::TryOpenSerialPort(const std::string& definition) {
     CloseHardware();
-    if (definition.size() < 4) return 0;
+    if (definition.size() < 4) return Status::Failed("no port definition");
     auto port = PortOpener().Open(definition.substr(0, 4));
-    if (!port) return 0;
+    if (!port) return Status::Failed("the port does not open");
     // From here on the port stays held even when setting it up fails.
     SerialHandle = std::move(port);
     SerialHandle->ClearError();
-    if (!SerialHandle->ApplyDefinition(definition)) return 0;
-    if (!SerialHandle->SetTimeouts(kSerialTimeouts)) return 0;
+    if (!SerialHandle->ApplyDefinition(definition)) return Status::Failed("the port refuses the line settings");
+    if (!SerialHandle->SetTimeouts(kSerialTimeouts)) return Status::Failed("the port refuses the time-outs");
     // Set once and never looked at: ptys refuse both.
-    SerialHandle->SetRts(false);
-    SerialHandle->SetDtr(true);
+    (void)SerialHandle->SetRts(false);
+    (void)SerialHandle->SetDtr(true);
     SetActiveComPort(definition[3] - '0');
-    return 1;
+    return Status::Ok();
 }
 
-void Device::SendSerialByte(int value) {
-    if (!SerialHandle) return;
+int Device::OpenSerialPort(const std::string& definition) { return TryOpenSerialPort(definition) ? 1 : 0; }
+
+Status Device::TrySendSerialByte(int value) {
+    if (!SerialHandle) return Status::Failed("no port held");
+    const auto byte = static_cast<uint8_t>(value & 0xFF);
+    if (TraceOn()) TraceSerialSent(activeComPort, HardwareKind, byte);
     SerialHandle->ClearError();
-    SerialHandle->SendByte(static_cast<uint8_t>(value & 0xFF));
+    const bool sent = SerialHandle->SendByte(byte);
     DelayMs(2);
+    return sent ? Status::Ok() : Status::Failed("the byte was not sent");
+}
+
+void Device::SendSerialByte(int value) { (void)TrySendSerialByte(value); }
+
+Result<uint8_t> Device::TryReadSerialByte() {
+    if (!SerialHandle) return Status::Failed("no port held");
+    SerialHandle->ClearError();
+    const int r = SerialHandle->ReadByte();
+    if (TraceOn()) TraceSerialReceived(activeComPort, HardwareKind, r);
+    if (r < 0) return Status::Failed("no byte within the time-out");
+    return static_cast<uint8_t>(r);
 }
 
 int Device::ReadSerialByte() {
-    if (!SerialHandle) return -1;
-    SerialHandle->ClearError();
-    return SerialHandle->ReadByte();
+    const Result<uint8_t> r = TryReadSerialByte();
+    return r ? *r : -1;
 }
 
 int Device::SerialReadAnalogInput(int channel) {

@@ -21,9 +21,8 @@ enum class AnalogWriteForm : uint8_t {
 // the high half of the reply; every other box sends the byte as it is.
 enum class NibbleCoding : uint8_t { Plain, Zelle };
 
-// The command bytes of one serial box kind.
+// The command bytes of one serial box kind, held in its row of the box kinds.
 struct SerialProtocol {
-    int32_t kind;
     AnalogReadForm analogRead;
     uint8_t analogFirst;  // FirstOrOther: channel 1; CommandThenChannel: the command
     uint8_t analogOther;  // FirstOrOther: other channels

@@ -1,4 +1,6 @@
+#include "hardware/detect.h"
 #include "hardware/device.h"
+#include "hardware/trace.h"
 #include "hardware/usb_protocol.h"
 
 // CompuLAB USB transport: each request opens the device path, makes one driver request
@@ -8,34 +10,44 @@ namespace kelvara {
 
 namespace {
 
-bool UsbRequest(UsbDriver& driver, const std::string& path, uint32_t code, const UsbRequestBytes& request,
-                UsbReplyBytes& reply) {
-    reply.fill(0);
+Result<UsbReplyBytes> UsbRequest(UsbDriver& driver, const std::string& path, uint32_t code,
+                                 const UsbRequestBytes& request) {
+    UsbReplyBytes reply{};
     const auto handle = driver.Open(path);
-    if (!handle) return false;
-    return handle->Request(code, request, reply);
+    if (!handle) return Status::Failed("the USB device does not open");
+    if (!handle->Request(code, request, reply)) return Status::Failed("the USB request failed");
+    return reply;
 }
 
 } // namespace
 
-void Device::UsbControlRequest(int a, int b) {
-    UsbReplyBytes reply;
-    const auto request = UsbControlRequestBytes(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
-    if (!UsbRequest(*usbDriver, UsbDevicePath, kUsbControlCode, request, reply)) HardwareKind = hkNone;
+Result<UsbReplyBytes> Device::UsbRequestTraced(uint32_t code, const UsbRequestBytes& request) {
+    if (!TraceOn()) [[likely]]
+        return UsbRequest(*usbDriver, UsbDevicePath, code, request);
+    const std::string number = UsbDeviceNumberText(*this);
+    TraceUsbRequest(number, HardwareKind, code, request);
+    Result<UsbReplyBytes> reply = UsbRequest(*usbDriver, UsbDevicePath, code, request);
+    TraceUsbReply(number, HardwareKind, reply ? reply->data() : nullptr, reply ? reply->size() : 0);
+    return reply;
 }
 
-void Device::UsbSetupRequest() { UsbControlRequest(kUsbSetupA, kUsbSetupB); }
+Status Device::UsbControlRequest(int a, int b) {
+    const auto request = UsbControlRequestBytes(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
+    const Result<UsbReplyBytes> reply = UsbRequestTraced(kUsbControlCode, request);
+    if (reply) return Status::Ok();
+    HardwareKind = hkNone;
+    return Status::Failed(reply.reason());
+}
 
-std::optional<UsbReplyBytes> Device::UsbTransfer(int outputValue) {
-    UsbReplyBytes reply;
-    if (!UsbRequest(*usbDriver, UsbDevicePath, kUsbTransferCode, UsbTransferRequestBytes(outputValue), reply))
-        return std::nullopt;
-    return reply;
+Status Device::UsbSetupRequest() { return UsbControlRequest(kUsbSetupA, kUsbSetupB); }
+
+Result<UsbReplyBytes> Device::UsbTransfer(int outputValue) {
+    return UsbRequestTraced(kUsbTransferCode, UsbTransferRequestBytes(outputValue));
 }
 
 int Device::UsbReadAnalogInput(int channel) {
     // A failed set-up already drops the kind, but this read still makes its transfer.
-    UsbSetupRequest();
+    (void)UsbSetupRequest();
     const auto reply = UsbTransfer(LastOutputByte);
     if (!reply || !IsValidUsbReply(*reply)) return -1;
     if (channel == 1) return UsbInputA(*reply);
@@ -49,6 +61,7 @@ int Device::UsbReadDigitalInputs() {
     return UsbInputByte(*reply);
 }
 
-void Device::UsbWriteDigitalOutputs(int value) { UsbTransfer(value); }
+// Nothing to act on: the next read finds an unplugged box.
+void Device::UsbWriteDigitalOutputs(int value) { (void)UsbTransfer(value); }
 
 } // namespace kelvara

@@ -34,6 +34,7 @@ TEST(HardwareStatusText, TheDeviceChoiceTextsBeginWithABlank) {
     EXPECT_EQ(UsbNotChosenStatusText(), " Kein CompuLAB-USB: Simulation");
     EXPECT_EQ(UsbMenuEntryText(100), "CompuLAB #100");
     EXPECT_EQ(SearchingStatusText(), "Hardware wird gesucht .....");
+    EXPECT_EQ(SimulationStatusText(), "Hardware: Keine, Simulation");
 }
 
 } // namespace

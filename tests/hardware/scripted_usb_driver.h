@@ -28,7 +28,7 @@ public:
     std::vector<Request> requests;
     int openHandles = 0;
 
-    static std::string PathOf(int number) { return "\\\\.\\CompuLABusb_" + std::to_string(number); }
+    static std::string PathOf(int number) { return UsbDevicePathFor(number); }
     void Plug(int number) { present.insert(PathOf(number)); }
     void UnplugAll() { present.clear(); }
 

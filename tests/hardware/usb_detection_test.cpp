@@ -146,7 +146,7 @@ TEST_P(SelectUsb, TakesTheBoxOnlyWhenItOpensAndIsAccepted) {
     device.SetActiveComPort(2);
     device.LastOutputByte = 12;
 
-    EXPECT_EQ(SelectUsbDevice(device, 3), c.taken);
+    EXPECT_EQ(SelectUsbDevice(device, 3).ok(), c.taken);
     EXPECT_EQ(device.HardwareKind, c.taken ? hkCompuLabUsb : hkSios);
     // the path keeps the new number either way
     EXPECT_EQ(device.UsbDevicePath, ScriptedUsbDriver::PathOf(3));

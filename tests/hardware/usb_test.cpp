@@ -142,7 +142,7 @@ TEST_F(UsbFixture, FailedControlRequestDropsOnlyTheKind) {
     device.UsbDevicePath = ScriptedUsbDriver::PathOf(3); // not present
     device.SetActiveComPort(2);
     device.LastOutputByte = 7;
-    device.UsbSetupRequest();
+    EXPECT_FALSE(device.UsbSetupRequest());
     EXPECT_EQ(device.HardwareKind, hkNone);
     EXPECT_EQ(device.ActiveComPort(), 2);
     EXPECT_EQ(device.UsbDevicePath, ScriptedUsbDriver::PathOf(3));
@@ -150,7 +150,7 @@ TEST_F(UsbFixture, FailedControlRequestDropsOnlyTheKind) {
 }
 
 TEST_F(UsbFixture, ControlRequestCarriesItsTwoBytes) {
-    device.UsbControlRequest(1, 258);
+    EXPECT_TRUE(device.UsbControlRequest(1, 258));
     ASSERT_EQ(usb.requests.size(), 1u);
     EXPECT_EQ(usb.requests[0].code, 4u);
     EXPECT_EQ(usb.requests[0].bytes, (UsbRequestBytes{23, 1, 2, 0}));
@@ -158,9 +158,11 @@ TEST_F(UsbFixture, ControlRequestCarriesItsTwoBytes) {
 
 TEST_F(UsbFixture, TransferGivesTheReplyOrNone) {
     usb.reply = {'B', 1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(device.UsbTransfer(0), usb.reply);
+    const auto reply = device.UsbTransfer(0);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, usb.reply);
     usb.UnplugAll();
-    EXPECT_EQ(device.UsbTransfer(0), std::nullopt);
+    EXPECT_FALSE(device.UsbTransfer(0));
 }
 
 TEST_F(UsbFixture, AnalogOutputsAndControlPortMakeNoUsbRequest) {

@@ -36,6 +36,7 @@ public:
         dir = ::mkdtemp(name);
         fs::create_directory(UsbFolder());
         ::setenv("KELVARA_USB_DIR", UsbFolder().c_str(), 1);
+        ::unsetenv("KELVARA_TRACE"); // standard error is compared
         for (int n = 1; n <= 4; ++n) SetPort(n, dir + "/missing" + std::to_string(n));
     }
     ~SearchPlace() { fs::remove_all(dir); }
@@ -145,14 +146,23 @@ std::vector<std::string> Received(const std::vector<std::string>& lines) {
     return got;
 }
 
-TEST(Detection, ACamfaceOnCom2IsFoundAfterTheThreeOtherProbesOfCom2) {
+// A box that keeps silent on COM1, one of the given kind on COM2.
+struct SilentThenAnswering {
     SearchPlace place;
-    BoxProcess silent("sios");
-    BoxProcess camface("camface");
-    ASSERT_TRUE(silent.Started() && camface.Started());
-    ASSERT_TRUE(silent.Command("silent"));
-    place.SetPort(1, silent.Link());
-    place.SetPort(2, camface.Link());
+    BoxProcess silent{"sios"};
+    BoxProcess box;
+    explicit SilentThenAnswering(const std::string& kind) : box(kind) {
+        place.SetPort(1, silent.Link());
+        place.SetPort(2, box.Link());
+    }
+    bool Ready() { return silent.Started() && box.Started() && silent.Command("silent"); }
+};
+
+TEST(Detection, ACamfaceOnCom2IsFoundAfterTheThreeOtherProbesOfCom2) {
+    SilentThenAnswering rig("camface");
+    ASSERT_TRUE(rig.Ready());
+    BoxProcess& silent = rig.silent;
+    BoxProcess& camface = rig.box;
     SteadyClock clock;
     Device device(clock);
 
@@ -233,6 +243,68 @@ TEST_P(ConfirmOnTheCommandLine, AsksWithTheCaptionAndTakesTheBoxOnJ) {
 
 INSTANTIATE_TEST_SUITE_P(Integration, ConfirmOnTheCommandLine, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return NameOf(info.param); });
+
+// The lines of a trace without their time stamps, which must be there.
+std::vector<std::string> UntimedTraceLines(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string l; std::getline(in, l);) {
+        const auto dot = l.find('.'), blank = l.find(' ');
+        EXPECT_TRUE(dot != std::string::npos && dot > 0 && blank == dot + 4) << l;
+        lines.push_back(blank == std::string::npos ? l : l.substr(blank + 1));
+    }
+    return lines;
+}
+
+TEST(Detection, TheTraceShowsTheProbeBytesAndTheRepliesOfEveryPort) {
+    struct Way {
+        const char* name;
+        bool environment;
+        std::vector<std::string> args;
+    };
+    const Way ways[] = {
+        {"KELVARA_TRACE=1", true, {"detect"}},
+        {"--trace before", false, {"--trace", "detect"}},
+        {"--trace after", false, {"detect", "--trace"}},
+    };
+    std::vector<std::string> expected;
+    // One probe: eleven zero bytes, the recognition byte, the reply.
+    const auto probe = [&expected](const std::string& port, const char* byte, const char* reply) {
+        for (int i = 0; i < 11; ++i) expected.push_back(port + " > 00");
+        expected.push_back(port + " > " + byte);
+        expected.push_back(port + " < " + reply);
+    };
+    probe("COM1", "01", "--");
+    expected.insert(expected.end(), {"COM1 > D3", "COM1 < --"}); // the RS-Box stage
+    probe("COM1", "01", "--");
+    probe("COM1", "0D", "--");
+    probe("COM1", "0D", "--");
+    probe("COM2", "01", "0A");
+    expected.insert(expected.end(), {"COM2 SIOS > 10", "COM2 SIOS > 00"}); // outputs off
+
+    for (const auto& way : ways) {
+        SilentThenAnswering rig("sios");
+        ASSERT_TRUE(rig.Ready());
+        if (way.environment) ::setenv("KELVARA_TRACE", "1", 1);
+        const Result r = RunCli(way.args, "", rig.place.dir);
+        ::unsetenv("KELVARA_TRACE");
+        EXPECT_EQ(r.exitCode, 0) << way.name;
+        EXPECT_EQ(r.out, "Hardware: SIOS an Com2.\n") << way.name;
+        EXPECT_EQ(UntimedTraceLines(r.err), expected) << way.name;
+    }
+}
+
+TEST(Detection, WithoutTheTraceNothingGoesToStandardError) {
+    SearchPlace place;
+    BoxProcess sios("sios");
+    ASSERT_TRUE(sios.Started());
+    place.SetPort(1, sios.Link());
+    ::setenv("KELVARA_TRACE", "0", 1);
+    const Result r = RunCli({"detect"}, "", place.dir);
+    ::unsetenv("KELVARA_TRACE");
+    EXPECT_EQ(r.out, "Hardware: SIOS an Com1.\n");
+    EXPECT_EQ(r.err, "");
+}
 
 TEST(Detection, NoToASiosOnCom1GoesOnToTheRsBoxStageAndTheNextPort) {
     SearchPlace place;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string DevicePath(int n) { return "\\\\.\\CompuLABusb_" + std::to_string(n); }
+std::string DevicePath(int n) { return UsbDevicePathFor(n); }
 
 class TempFolder {
 public:

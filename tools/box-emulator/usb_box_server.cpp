@@ -92,7 +92,7 @@ UsbReplyBytes EncodeUsbReply(int inputByte, int a, int b) {
 
 UsbBoxServer::UsbBoxServer(std::string f, int n, LineSink s) : folder(std::move(f)), number(n), sink(std::move(s)) {
     if (number >= 0)
-        socketPath = UsbSocketPath("\\\\.\\CompuLABusb_" + std::to_string(number), folder).value_or("");
+        socketPath = UsbSocketPath(UsbDevicePathFor(number), folder).value_or("");
 }
 
 UsbBoxServer::~UsbBoxServer() { Stop(); }

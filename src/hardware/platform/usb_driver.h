@@ -18,6 +18,10 @@ public:
     virtual bool Request(uint32_t controlCode, const UsbRequestBytes& request, UsbReplyBytes& reply) = 0;
 };
 
+// The device path of CompuLAB number N is this prefix and N.
+inline constexpr char kUsbDevicePathPrefix[] = "\\\\.\\CompuLABusb_";
+inline std::string UsbDevicePathFor(int number) { return kUsbDevicePathPrefix + std::to_string(number); }
+
 // The CompuLAB USB device driver, reached by device path ("\\.\CompuLABusb_N").
 class UsbDriver {
 public:

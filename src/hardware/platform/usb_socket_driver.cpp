@@ -13,7 +13,7 @@ namespace kelvara {
 
 namespace {
 
-constexpr char kDevicePrefix[] = "\\\\.\\CompuLABusb_";
+constexpr const char* kDevicePrefix = kUsbDevicePathPrefix;
 constexpr char kSocketPrefix[] = "CompuLABusb_";
 
 using Deadline = std::chrono::steady_clock::time_point;
