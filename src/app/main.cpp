@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/app_font.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
 #include "hardware/platform/clock.h"
@@ -26,6 +27,7 @@ bool DisplayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "kelvara: Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt).\n"

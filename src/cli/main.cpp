@@ -19,7 +19,20 @@ void Usage(std::FILE* out) {
         "  detect            die Hardware suchen\n"
         "  help              diese Hilfe\n"
         "\n"
-        "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n",
+        "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n"
+        "\n"
+        "Optionen:\n"
+        "  -h, --help     diese Hilfe zeigen und beenden\n"
+        "  -v, --version  die Version zeigen und beenden\n"
+        "\n"
+        "Umgebung:\n"
+        "  KELVARA_COMn     die Gerätedatei hinter COMn, n = 1 bis 4 (leer: kein Port)\n"
+        "  KELVARA_USB_DIR  der Ordner der Sockets, hinter denen CompuLABs am USB stehen\n"
+        "\n"
+        "Beispiele:\n"
+        "  kelvara-cli run lauflicht.kvp --simulation --turbo 5\n"
+        "  kelvara-cli record yt --simulation --time-base 2 --channel A > messung.txt\n"
+        "  kelvara-cli detect --confirm\n",
         out);
 }
 
@@ -45,6 +58,10 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "help" || command == "--help" || command == "-h") {
         Usage(stdout);
+        return 0;
+    }
+    if (command == "--version" || command == "-v") {
+        std::fputs("kelvara-cli (Turbo Kelvara 2000) " KELVARA_VERSION "\n", stdout);
         return 0;
     }
     for (const auto& e : kCommands)
