@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils imagemagick poppler-utils
   shared-mime-info libxml2-utils
   jq
+  help2man man-db lintian appstream desktop-file-utils zip
 )
 # Extra tools for the hardening part of the test run.
 if [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
