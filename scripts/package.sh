@@ -2,7 +2,7 @@
 # Builds the Debian package kelvara_<version>_<arch>.deb of the three programs, with the
 # distribution's compiler and hardening flags, in its own build folder (build-deb/, or
 # $KELVARA_PACKAGE_BUILD_DIR), and puts it into the top folder (or $KELVARA_PACKAGE_OUT).
-# Prints the path of the package as its last line.
+# The build talks on stderr; stdout gets only the path of the package.
 #   sudo apt install ./kelvara_*.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +22,7 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$root" rev-parse --git-dir >/dev/n
   SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
   export SOURCE_DATE_EPOCH
 fi
-cmake --build "$build" -- -j"$(nproc)"
+cmake --build "$build" -- -j"$(nproc)" >&2
 rm -f "$build"/kelvara_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/kelvara_*.deb)
