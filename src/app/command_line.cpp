@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "common/program_info.h"
+
 namespace kelvara::gui {
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr char kUsage[] =
     "Aufruf: kelvara [OPTIONEN] [PROGRAMMDATEI]\n"
     "\n"
     "Turbo Kelvara 2000 misst, zeichnet auf und steuert mit einer Interface-Box am PC.\n"
@@ -19,17 +21,8 @@ constexpr const char* kHelp =
     "\n"
     "PROGRAMMDATEI (.kvp, oder .wkt von Wekta) steht nach dem Start auf der Seite\n"
     "\"Programm\".\n"
-    "\n"
-    "Optionen:\n"
-    "  -h, --help     diese Hilfe zeigen und beenden\n"
-    "  -v, --version  die Version zeigen und beenden\n"
-    "\n"
-    "Umgebung:\n"
-    "  KELVARA_COMn     die Gerätedatei hinter COMn, n = 1 bis 4 (leer: kein Port);\n"
-    "                   ohne sie die seriellen Schnittstellen des Systems nach\n"
-    "                   Namen geordnet (\"kelvara-cli ports\" zeigt die Zuordnung)\n"
-    "  KELVARA_USB_DIR  der Ordner der Sockets, hinter denen CompuLABs am USB stehen\n"
-    "\n"
+    "\n";
+constexpr char kNotes[] =
     "Das Fenster braucht einen Bildschirm; ohne einen hilft xvfb-run -a kelvara.\n"
     "Eine echte Box an der seriellen Schnittstelle braucht die Gruppe dialout.\n";
 
@@ -50,11 +43,11 @@ std::optional<int> HandleInfoOptions(int argc, char** argv) {
     (void)parser.parse(args);
 
     if (parser.isSet(help)) {
-        std::fputs(kHelp, stdout);
+        std::printf("%s%s\n%s\n%s", kUsage, kInfoOptionsHelp, kEnvironmentHelp, kNotes);
         return 0;
     }
     if (parser.isSet(version)) {
-        std::fputs("kelvara (Turbo Kelvara 2000) " KELVARA_VERSION "\n", stdout);
+        PrintVersion("kelvara");
         return 0;
     }
     return std::nullopt;

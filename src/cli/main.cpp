@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "common/program_info.h"
 
 // kelvara-cli: the interface box from a terminal, through the same core as the window.
 
@@ -20,15 +21,10 @@ void Usage(std::FILE* out) {
         "  help              diese Hilfe\n"
         "\n"
         "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n"
-        "\n"
-        "Optionen:\n"
-        "  -h, --help     diese Hilfe zeigen und beenden\n"
-        "  -v, --version  die Version zeigen und beenden\n"
-        "\n"
-        "Umgebung:\n"
-        "  KELVARA_COMn     die Gerätedatei hinter COMn, n = 1 bis 4 (leer: kein Port)\n"
-        "  KELVARA_USB_DIR  der Ordner der Sockets, hinter denen CompuLABs am USB stehen\n"
-        "\n"
+        "\n",
+        out);
+    std::fprintf(out, "%s\n%s\n", kelvara::kInfoOptionsHelp, kelvara::kEnvironmentHelp);
+    std::fputs(
         "Beispiele:\n"
         "  kelvara-cli run lauflicht.kvp --simulation --turbo 5\n"
         "  kelvara-cli record yt --simulation --time-base 2 --channel A > messung.txt\n"
@@ -61,7 +57,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "--version" || command == "-v") {
-        std::fputs("kelvara-cli (Turbo Kelvara 2000) " KELVARA_VERSION "\n", stdout);
+        kelvara::PrintVersion("kelvara-cli");
         return 0;
     }
     for (const auto& e : kCommands)

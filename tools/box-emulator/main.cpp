@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_info.h"
 #include "tools/box-emulator/serial_emulator.h"
 #include "tools/box-emulator/usb_emulator.h"
 
@@ -38,11 +39,7 @@ void Usage(std::FILE* out) {
                "\n",
                out);
     for (const auto& t : kTransports) t.usage(out);
-    std::fputs("\n"
-               "Optionen:\n"
-               "  -h, --help     diese Hilfe zeigen und beenden\n"
-               "  -v, --version  die Version zeigen und beenden\n",
-               out);
+    std::fprintf(out, "\n%s", kelvara::kInfoOptionsHelp);
 }
 
 // "compulab, sios, ...": every name --kind takes.
@@ -64,7 +61,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a == "--version" || a == "-v") {
-            std::fputs("kelvara-box (Turbo Kelvara 2000) " KELVARA_VERSION "\n", stdout);
+            kelvara::PrintVersion("kelvara-box");
             return 0;
         }
         if (a.rfind("--", 0) == 0 && a.size() > 2 && i + 1 < argc) {
