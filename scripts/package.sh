@@ -27,5 +27,5 @@ rm -f "$build"/kelvara_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/kelvara_*.deb)
 mkdir -p "$out"
-cp "$deb" "$out/"
+[ "$(cd "$out" && pwd)" == "$(cd "$build" && pwd)" ] || cp "$deb" "$out/"
 echo "$out/$(basename "$deb")"

@@ -27,7 +27,9 @@ void Usage(std::FILE* out) {
     std::fputs(
         "Beispiele:\n"
         "  kelvara-cli run lauflicht.kvp --simulation --turbo 5\n"
+        "\n"
         "  kelvara-cli record yt --simulation --time-base 2 --channel A > messung.txt\n"
+        "\n"
         "  kelvara-cli detect --confirm\n",
         out);
 }

@@ -82,8 +82,10 @@ for program in kelvara kelvara-cli kelvara-box; do
 done
 
 # Lintian: no error, and every warning explained in docs/packaging.md.
-lintian "$deb" >"$work/lintian" 2>/dev/null
+lintian "$deb" >"$work/lintian" 2>"$work/lintian-stderr"
+lintian_rc=$?
 grep '^E: ' "$work/lintian" && fail "lintian errors"
+[ "$lintian_rc" -eq 0 ] || grep -q '^E: ' "$work/lintian" || fail "lintian did not run: $(cat "$work/lintian-stderr")"
 for tag in $(sed -n 's/^W: [^ ]* \([a-z0-9-]*\).*/\1/p' "$work/lintian" | sort -u); do
     grep -q "\`$tag\`" "$src/docs/packaging.md" || fail "lintian warning $tag is not explained in docs/packaging.md"
 done
