@@ -12,10 +12,13 @@ packages=(
   xvfb xauth x11-utils imagemagick poppler-utils
   shared-mime-info libxml2-utils
   jq
+  help2man
 )
 # Extra tools for the hardening part of the test run.
 if [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
   packages+=(clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64)
+  # The checks of the Debian package and the Windows zip.
+  packages+=(lintian appstream desktop-file-utils man-db zip)
 fi
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "app/app_font.h"
 #include "app/file_names.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
 #include "common/clock.h"
@@ -28,6 +29,7 @@ bool DisplayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "kelvara: Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt).\n"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "common/program_info.h"
 #include "hardware/trace.h"
 
 #ifdef _WIN32
@@ -28,7 +29,17 @@ void Usage(std::FILE* out) {
         "  --trace           jedes Byte und jede USB-Anfrage an die Box auf der\n"
         "                    Standardfehlerausgabe zeigen (wie KELVARA_TRACE=1)\n"
         "\n"
-        "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n",
+        "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n"
+        "\n",
+        out);
+    std::fprintf(out, "%s\n%s\n", kelvara::kInfoOptionsHelp, kelvara::kEnvironmentHelp);
+    std::fputs(
+        "Beispiele:\n"
+        "  kelvara-cli run lauflicht.kvp --simulation --turbo 5\n"
+        "\n"
+        "  kelvara-cli record yt --simulation --time-base 2 --channel A > messung.txt\n"
+        "\n"
+        "  kelvara-cli detect --confirm\n",
         out);
 }
 
@@ -70,6 +81,10 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "help" || command == "--help" || command == "-h") {
         Usage(stdout);
+        return 0;
+    }
+    if (command == "--version" || command == "-v") {
+        kelvara::PrintVersion("kelvara-cli");
         return 0;
     }
     for (const auto& e : kCommands)

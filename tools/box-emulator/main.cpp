@@ -1,7 +1,9 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "common/program_info.h"
 #include "tools/box-emulator/serial_emulator.h"
 #include "tools/box-emulator/usb_emulator.h"
 
@@ -17,18 +19,35 @@ void OnStopSignal(int) { stopRequested = 1; }
 // Each way of reaching a box brings its kinds, its help and its loop.
 struct Transport {
     bool (*hasKind)(const std::string& kind);
+    std::vector<std::string> (*kindNames)();
     void (*usage)(std::FILE* out);
     int (*run)(const Options& options);
 };
 
 constexpr Transport kTransports[] = {
-    {IsSerialBoxKind, SerialUsage, RunSerialBox},
-    {IsUsbBoxKind, UsbUsage, RunUsbBox},
+    {IsSerialBoxKind, SerialBoxKindNames, SerialUsage, RunSerialBox},
+    {IsUsbBoxKind, UsbBoxKindNames, UsbUsage, RunUsbBox},
 };
 
 void Usage(std::FILE* out) {
-    std::fputs("Aufruf:\n\n", out);
+    std::fputs("Aufruf: kelvara-box --kind ART --link PFAD [--baud RATE]\n"
+               "  oder: kelvara-box --kind compulab-usb --usb N\n"
+               "  oder: kelvara-box --help | --version\n"
+               "\n"
+               "Spielt eine Interface-Box, damit kelvara und kelvara-cli ohne Hardware\n"
+               "ausprobiert und getestet werden können.\n"
+               "\n",
+               out);
     for (const auto& t : kTransports) t.usage(out);
+    std::fprintf(out, "\n%s", kelvara::kInfoOptionsHelp);
+}
+
+// "compulab, sios, ...": every name --kind takes.
+std::string KindList() {
+    std::string list;
+    for (const auto& t : kTransports)
+        for (const auto& name : t.kindNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
 }
 
 } // namespace
@@ -41,6 +60,10 @@ int main(int argc, char** argv) {
             Usage(stdout);
             return 0;
         }
+        if (a == "--version" || a == "-v") {
+            kelvara::PrintVersion("kelvara-box");
+            return 0;
+        }
         if (a.rfind("--", 0) == 0 && a.size() > 2 && i + 1 < argc) {
             options[a.substr(2)] = argv[++i];
             continue;
@@ -48,7 +71,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelvara-box: unbekanntes Argument %s (siehe --help)\n", a.c_str());
         return 2;
     }
-    const std::string kind = options.count("kind") ? options["kind"] : "";
+    if (!options.count("kind")) {
+        std::fprintf(stderr, "kelvara-box: --kind ART fehlt; Arten: %s (siehe --help)\n", KindList().c_str());
+        return 2;
+    }
+    const std::string kind = options["kind"];
     for (const auto& t : kTransports) {
         if (!t.hasKind(kind)) continue;
         struct sigaction sa {};
@@ -59,6 +86,7 @@ int main(int argc, char** argv) {
         std::signal(SIGPIPE, SIG_IGN);
         return t.run(options);
     }
-    std::fprintf(stderr, "kelvara-box: unbekannte Art \"%s\" (siehe --help)\n", kind.c_str());
+    std::fprintf(stderr, "kelvara-box: unbekannte Art \"%s\"; Arten: %s (siehe --help)\n", kind.c_str(),
+                 KindList().c_str());
     return 2;
 }

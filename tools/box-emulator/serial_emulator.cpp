@@ -261,6 +261,12 @@ bool IsSerialBoxKind(const std::string& kind) {
     return false;
 }
 
+std::vector<std::string> SerialBoxKindNames() {
+    std::vector<std::string> names;
+    for (const auto& k : SerialBoxKinds()) names.emplace_back(k.name);
+    return names;
+}
+
 int RunSerialBox(const Options& options) {
     const auto get = [&](const char* name) {
         const auto it = options.find(name);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kelvara::box {
 
@@ -16,6 +17,8 @@ extern volatile std::sig_atomic_t stopRequested;
 void Print(const std::string& line);
 
 bool IsSerialBoxKind(const std::string& kind);
+// The names --kind takes for a serial box, in the order of the help.
+std::vector<std::string> SerialBoxKindNames();
 void SerialUsage(std::FILE* out);
 
 // Serves a serial box kind ("kind", "link", optional "baud") until standard input ends,

@@ -22,6 +22,8 @@ bool ParseDeviceNumber(const std::string& text, int& number) {
 
 bool IsUsbBoxKind(const std::string& kind) { return kind == kUsbKind; }
 
+std::vector<std::string> UsbBoxKindNames() { return {kUsbKind}; }
+
 void UsbUsage(std::FILE* out) {
     std::fputs("\nkelvara-box --kind compulab-usb --usb N\n"
                "\n"

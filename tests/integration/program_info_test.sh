@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# --help and --version of the three programs as a user (and help2man) calls them: the
+# text on standard output, exit code 0, no display needed. kelvara-box without a kind
+# names the kinds it plays. The window still takes a program file and Qt's own options.
+# Usage: program_info_test.sh VERSION EXAMPLES KELVARA KELVARA_CLI KELVARA_BOX
+set -u
+version=$1
+examples=$2
+shift 2
+kelvara=$1
+cli=$2
+box=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Runs without any display; sets rc, and leaves the output in $work/out and $work/err.
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$@" >"$work/out" 2>"$work/err"
+    rc=$?
+}
+
+for program in "$@"; do
+    name=$(basename "$program")
+    for option in --help -h; do
+        run "$program" "$option"
+        [ "$rc" -eq 0 ] || fail "$name $option: exit code $rc ($(cat "$work/err"))"
+        [ -s "$work/err" ] && fail "$name $option wrote to stderr: $(cat "$work/err")"
+        head -n 1 "$work/out" | grep -q "^Aufruf: $name " || fail "$name $option: first line $(head -n 1 "$work/out")"
+        grep -q -- "--version" "$work/out" || fail "$name $option does not name --version"
+    done
+    for option in --version -v; do
+        run "$program" "$option"
+        [ "$rc" -eq 0 ] || fail "$name $option: exit code $rc"
+        [ "$(cat "$work/out")" == "$name (Turbo Kelvara 2000) $version" ] || fail "$name $option: $(cat "$work/out")"
+    done
+done
+
+# The commands kelvara-cli listed before stay listed, and "help" is --help.
+run "$cli" --help
+cp "$work/out" "$work/help"
+for command in "run DATEI" "record yt|xy|bit" "ports" "detect" "help"; do
+    grep -q "^  $command " "$work/help" || fail "kelvara-cli --help lost the command $command"
+done
+run "$cli" help
+cmp -s "$work/out" "$work/help" || fail "kelvara-cli help differs from --help"
+
+# Every kind the help names, serial and USB, is in the message of a missing --kind.
+run "$box" --help
+kinds=$(awk '/^Serielle Arten:/ {on = 1; next} on && /^$/ {on = 0} on {print $1}' "$work/out")
+kinds="$kinds $(sed -n 's/^kelvara-box --kind \([a-z-]*\) --usb N$/\1/p' "$work/out")"
+[ "$(echo $kinds | wc -w)" -ge 7 ] || fail "kinds in kelvara-box --help: $kinds"
+run "$box" --link "$work/box"
+[ "$rc" -eq 2 ] || fail "kelvara-box without --kind: exit code $rc"
+grep -q -- "--kind ART fehlt" "$work/err" || fail "kelvara-box without --kind: $(cat "$work/err")"
+for kind in $kinds; do
+    grep -qE "[ ,]$kind(,| \()" "$work/err" || fail "kelvara-box without --kind does not list $kind: $(cat "$work/err")"
+done
+[ -e "$work/box" ] && fail "kelvara-box without --kind made its link"
+run "$box" --kind sois --link "$work/box"
+[ "$rc" -eq 2 ] || fail "kelvara-box --kind sois: exit code $rc"
+grep -q '"sois"; Arten: .*sios' "$work/err" || fail "kelvara-box --kind sois: $(cat "$work/err")"
+
+# A program file and Qt's own options are the window's: it starts and reports its first
+# frame. "-reverse" holds the letter v: read as short options it would be --version.
+for arg in "$examples/lauflicht.kvp" -reverse; do
+    err=$(QT_QPA_PLATFORM=offscreen KELVARA_REPORT_STARTUP=1 timeout 20 "$kelvara" "$arg" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" -eq 0 ] && [[ $err == *kelvara-startup* ]] || fail "kelvara $arg: exit code $rc, $err"
+done
+
+[ "$failures" -eq 0 ] && echo "all program info checks passed"
+exit $((failures > 0))
