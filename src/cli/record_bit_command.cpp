@@ -46,9 +46,13 @@ int RecordBitCommand(int argc, char** argv) {
             return 0;
         } else if (arg == "--simulation") {
             simulation = true;
-        } else if (arg == "--time-base" && hasValue && ParseInt(argv[i + 1], 0, TimeBaseCount - 1, entry)) {
+        } else if (arg == "--time-base" && hasValue) {
+            if (!ParseInt(argv[i + 1], 0, TimeBaseCount - 1, entry))
+                return RefuseNumber("kelvara-cli record bit", arg, argv[i + 1], 0, TimeBaseCount - 1);
             ++i;
-        } else if (arg == "--sweeps" && hasValue && ParseInt(argv[i + 1], 0, 1 << 30, sweeps)) {
+        } else if (arg == "--sweeps" && hasValue) {
+            if (!ParseInt(argv[i + 1], 0, kMaxSweeps, sweeps))
+                return RefuseNumber("kelvara-cli record bit", arg, argv[i + 1], 0, kMaxSweeps);
             ++i;
         } else {
             std::fprintf(stderr, "kelvara-cli record bit: ungültige Angabe \"%s\"\n", arg.c_str());

@@ -57,9 +57,12 @@ int RecordYt(int argc, char** argv) {
             return 0;
         } else if (a == "--simulation") {
             simulation = true;
-        } else if (a == "--time-base" && value && ParseInt(value, 0, TimeBaseCount - 1, entry)) {
+        } else if (a == "--time-base" && value) {
+            if (!ParseInt(value, 0, TimeBaseCount - 1, entry))
+                return RefuseNumber("kelvara-cli record yt", a, value, 0, TimeBaseCount - 1);
             ++i;
-        } else if (a == "--sweeps" && value && ParseInt(value, 0, 1 << 30, sweeps)) {
+        } else if (a == "--sweeps" && value) {
+            if (!ParseInt(value, 0, kMaxSweeps, sweeps)) return RefuseNumber("kelvara-cli record yt", a, value, 0, kMaxSweeps);
             ++i;
         } else if (a == "--channel" && value) {
             const std::string c = value;

@@ -1,6 +1,8 @@
 #include "cli/record_options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "common/cp1252.h"
@@ -18,6 +20,19 @@ bool ParseInt(const std::string& text, int min, int max, int& out) {
     if (ec != std::errc{} || p != end || text.empty() || v < min || v > max) return false;
     out = v;
     return true;
+}
+
+bool ParseNumber(const std::string& text, double min, double max, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+int RefuseNumber(const char* command, const std::string& option, const char* value, long long min, long long max) {
+    std::fprintf(stderr, "%s: %s %s: erlaubt sind %lld bis %lld\n", command, option.c_str(), value, min, max);
+    return 2;
 }
 
 void FindBox(Device& device, VoltageScale& scale, bool simulation) {

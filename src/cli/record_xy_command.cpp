@@ -42,9 +42,12 @@ int RecordXyCommand(int argc, char** argv) {
             return 0;
         } else if (arg == "--simulation") {
             simulation = true;
-        } else if (arg == "--speed" && hasValue && ParseInt(argv[i + 1], 0, 4, speed)) {
+        } else if (arg == "--speed" && hasValue) {
+            if (!ParseInt(argv[i + 1], 0, 4, speed)) return RefuseNumber("kelvara-cli record xy", arg, argv[i + 1], 0, 4);
             ++i;
-        } else if (arg == "--points" && hasValue && ParseInt(argv[i + 1], 1, XyRecorder::XyCountLimit - 1, points)) {
+        } else if (arg == "--points" && hasValue) {
+            if (!ParseInt(argv[i + 1], 1, XyRecorder::XyCountLimit - 1, points))
+                return RefuseNumber("kelvara-cli record xy", arg, argv[i + 1], 1, XyRecorder::XyCountLimit - 1);
             ++i;
         } else {
             std::fprintf(stderr, "kelvara-cli record xy: ungültige Angabe \"%s\"\n", arg.c_str());

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <tuple>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "app/command_tabs.h"
 #include "app/main_window.h"
@@ -262,12 +263,17 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "fehlt.kvp" << QString::fromLocal8Bit(strerror(ENOENT));
         QTest::newRow("folder") << "ordner.kvp" << QString::fromLocal8Bit(strerror(EISDIR));
+        QTest::newRow("fifo") << "fifo.kvp" << QString("keine Datei");
+        QTest::newRow("100 MB") << "gross.kvp" << QString::fromUtf8("zu groß: 100 MB, höchstens 16 MB");
     }
 
     void aFileThatCannotBeReadShowsTheReasonAndChangesNothing() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QDir(tempDir->path()).mkdir("ordner.kvp");
+        QCOMPARE(::mkfifo(QFile::encodeName(Path("fifo.kvp")).constData(), 0600), 0);
+        Write(Path("gross.kvp"), kHeader + "PROGRAMM\r\n");
+        QVERIFY(QFile::resize(Path("gross.kvp"), 100 * 1024 * 1024)); // sparse
         ClickOk(7);
         const QStringList before = Lines(list);
         QString message;

@@ -53,6 +53,10 @@ void UsbUsage(std::FILE* out) {
 int RunUsbBox(const Options& options) {
     const auto it = options.find("usb");
     int number = 0;
+    if (it != options.end() && !ParseDeviceNumber(it->second, number)) {
+        std::fprintf(stderr, "kelvara-box: --usb %s: erlaubt sind 0 bis 254\n", it->second.c_str());
+        return 2;
+    }
     if (it == options.end() || !ParseDeviceNumber(it->second, number) || options.count("link") ||
         options.count("baud")) {
         std::fputs("kelvara-box: compulab-usb braucht --usb N (0..254) und sonst nichts (siehe --help)\n", stderr);
