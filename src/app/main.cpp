@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/app_font.h"
+#include "app/file_size_signal.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
 #include "hardware/platform/clock.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
                      "Die Tests laufen ohne Bildschirm: scripts/test.sh\n");
         return 1;
     }
+    kelvara::gui::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
     kelvara::gui::SetApplicationFont();
