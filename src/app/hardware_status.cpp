@@ -48,7 +48,8 @@ void TForm1::ShowHardwareStatus() {
     // Blocks the window until the search ends; with Ctrl held it asks about each find.
     const int32_t kind = DetectHardware(dev);
     if (kind == hkZelle) SwitchToZelleScales(*this);
-    SetStatusLine(FromCp1252(HardwareStatusText(kind, dev.ActiveComPort(), UsbDeviceNumberText(dev))));
+    SetStatusLine(
+        FromCp1252(SearchStatusLine(HardwareStatusText(kind, dev.ActiveComPort(), UsbDeviceNumberText(dev)), dev)));
 }
 
 void TForm1::HardFindClick() {

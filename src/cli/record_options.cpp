@@ -41,7 +41,7 @@ void FindBox(Device& device, VoltageScale& scale, bool simulation) {
         return;
     }
     if (DetectHardware(device) == hkZelle) scale.CountsPerVolt = 102.0;
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(HardwareStatusText(device)).c_str());
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SearchStatusLine(HardwareStatusText(device), device)).c_str());
 }
 
 void NoHardClick(Device& device) {

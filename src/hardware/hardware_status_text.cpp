@@ -35,6 +35,10 @@ std::string HardwareStatusText(const Device& device) {
     return HardwareStatusText(device.HardwareKind, device.ActiveComPort(), UsbDeviceNumberText(device));
 }
 
+std::string SearchStatusLine(const std::string& status, const Device& device) {
+    return device.UsbSearchNotice.empty() ? status : status + " \x96 " + device.UsbSearchNotice;
+}
+
 std::string SearchingStatusText() { return "Hardware wird gesucht ....."; }
 
 std::string UsbChosenStatusText(int number) { return " CompuLAB-USB#" + std::to_string(number) + " gew\xE4hlt."; }

@@ -14,6 +14,10 @@ std::string HardwareStatusText(int32_t kind, int activeComPort, const std::strin
 // The same for the state a search has left in the device.
 std::string HardwareStatusText(const Device& device);
 
+// The status line after a search: the status, and why the search left out USB devices
+// when it did ("Hardware: Keine, Simulation – USB-Ordner … gehört nicht Ihnen: nicht benutzt").
+std::string SearchStatusLine(const std::string& status, const Device& device);
+
 // Shown while a search runs.
 std::string SearchingStatusText();
 // After a device was chosen from the status bar's menu, and when it could not be taken.

@@ -1,5 +1,6 @@
 #include "tools/box-emulator/usb_emulator.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "hardware/platform/usb_socket_driver.h"
@@ -27,7 +28,9 @@ void UsbUsage(std::FILE* out) {
                "\n"
                "Spielt eine CompuLAB am USB mit der Gerätenummer N (0..254): der Socket\n"
                "CompuLABusb_N im Ordner $KELVARA_USB_DIR (sonst $XDG_RUNTIME_DIR/kelvara-usb,\n"
-               "sonst /tmp/kelvara-usb) steht für den Gerätetreiber. Das Programm findet sie\n"
+               "sonst /tmp/kelvara-usb-UID) steht für den Gerätetreiber. Der Ordner wird mit\n"
+               "den Rechten 0700 angelegt; einen, der nicht Ihnen gehört oder für andere\n"
+               "beschreibbar ist, benutzt weder die Box noch das Programm. Das Programm findet sie\n"
                "beim Start und bei \"Harware suchen.\"; das Menü der Statusleiste zeigt sie\n"
                "als \"CompuLAB #N\".\n"
                "\n"

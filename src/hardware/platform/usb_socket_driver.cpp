@@ -6,6 +6,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -107,7 +108,18 @@ std::string UsbSocketFolder() {
     if (dir && *dir) return dir;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) return std::string(runtime) + "/kelvara-usb";
-    return "/tmp/kelvara-usb";
+    return "/tmp/kelvara-usb-" + std::to_string(::geteuid());
+}
+
+std::string UsbFolderRefusal(const std::string& folder) {
+    struct stat info {};
+    // lstat: a link could point anywhere, also into another user's folder.
+    if (::lstat(folder.c_str(), &info) != 0) return {}; // nothing there to trust or not
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return "USB-Ordner " + folder + " geh\xF6rt nicht Ihnen: nicht benutzt";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "USB-Ordner " + folder + " ist f\xFCr andere beschreibbar: nicht benutzt";
+    return {};
 }
 
 std::optional<std::string> UsbSocketPath(const std::string& devicePath, const std::string& folder) {
@@ -125,9 +137,14 @@ std::optional<std::string> UsbSocketPath(const std::string& devicePath, const st
 
 UsbSocketDriver::UsbSocketDriver(std::string folder, int timeout) : fixedFolder(std::move(folder)), timeoutMs(timeout) {}
 
+std::string UsbSocketDriver::SearchNotice() {
+    return UsbFolderRefusal(fixedFolder.empty() ? UsbSocketFolder() : fixedFolder);
+}
+
 std::unique_ptr<UsbHandle> UsbSocketDriver::Open(const std::string& devicePath) {
-    const auto path = UsbSocketPath(devicePath, fixedFolder.empty() ? UsbSocketFolder() : fixedFolder);
-    if (!path) return nullptr;
+    const std::string folder = fixedFolder.empty() ? UsbSocketFolder() : fixedFolder;
+    const auto path = UsbSocketPath(devicePath, folder);
+    if (!path || !UsbFolderRefusal(folder).empty()) return nullptr;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return nullptr;
     sockaddr_un address{};
