@@ -137,8 +137,8 @@ void BM_SoakWithUnplugs(benchmark::State& state) {
         int cycles = 0, toSimulation = 0, found = 0;
         QElapsedTimer total;
         total.start();
-        while (total.elapsed() + 1000LL * period <= 1000LL * seconds) {
-            const qint64 cycleEnd = total.elapsed() + 1000LL * period;
+        for (int cycle = 0; cycle < std::max(1, seconds / period); ++cycle) {
+            const qint64 cycleEnd = 1000LL * period * (cycle + 1);
             RunEventsUntil(static_cast<int>(cycleEnd - total.elapsed() - 2000), [&] {
                 startAll();
                 return false;
