@@ -37,7 +37,7 @@ void Usage(std::FILE* out) {
         "  --simulation       keine Hardware suchen, mit simulierten Eingängen laufen\n"
         "  --final            während des Laufs nichts ausgeben, am Ende (auch nach\n"
         "                     --max-seconds) den Inhalt des Ausgabefensters\n"
-        "  --max-seconds S    nach S Sekunden abbrechen\n"
+        "  --max-seconds S    nach S Sekunden abbrechen (0 bis 31536000, ein Jahr)\n"
         "\n"
         "Jedes Byte auf stdin zählt als ein Tastendruck, \"SignalTon\" läutet auf stderr.\n"
         "\"Neues Blatt\" erscheint als Seitenvorschub (\\f) auf einer eigenen Zeile.\n"
