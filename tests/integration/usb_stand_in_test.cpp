@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -310,6 +312,38 @@ TEST_F(UsbStandIn, AFolderThatIsNotTheUsersAloneIsNotUsedAndTheSearchSaysWhy) {
         ::unlink(link.c_str());
     }
     ASSERT_EQ(::chown(folder.path.c_str(), ::geteuid(), ::getegid()), 0);
+}
+
+// Even in the user's own folder: a socket another user listens on is not the driver.
+TEST_F(UsbStandIn, ASocketAnotherUserListensOnDoesNotOpen) {
+    if (::geteuid() != 0) GTEST_SKIP() << "listening as another user needs root";
+    const std::string path = folder.path + "/CompuLABusb_5";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // nobody listens on root's socket; the kernel records nobody as its server
+        const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::listen(fd, 4) == 0;
+        const char c = ok ? '1' : '0';
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, '1');
+    EXPECT_EQ(driver.Open(DevicePath(5)), nullptr);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(fd);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_NE(driver.Open(DevicePath(1)), nullptr) << "our own box still opens";
 }
 
 TEST_F(UsbStandIn, TheSearchStopsWaitingAfterAFewSilentSockets) {

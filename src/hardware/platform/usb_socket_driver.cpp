@@ -94,6 +94,15 @@ private:
     int timeoutMs;
 };
 
+// The user who serves the socket, as the kernel saw it listen: ourselves, or root (a
+// bridge to a real box may run as a service).
+bool ServedByUsOrRoot(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    return peer.uid == ::geteuid() || peer.uid == 0;
+}
+
 bool AllDigits(const std::string& text) {
     if (text.empty()) return false;
     for (const char c : text)
@@ -152,7 +161,7 @@ std::unique_ptr<UsbHandle> UsbSocketDriver::Open(const std::string& devicePath) 
     std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
     // Non-blocking, so a driver that has stopped accepting (full backlog) fails the open
     // at once instead of holding the window.
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 || !ServedByUsOrRoot(fd)) {
         ::close(fd);
         return nullptr;
     }
