@@ -28,7 +28,8 @@ void TForm1::ShowHardwareStatus() {
     const int32_t kind = DetectHardware(dev);
     st.SetSearchRunning(false);
     st.ApplyFoundKind(kind);
-    SetStatusLine(FromCp1252(HardwareStatusText(kind, dev.ActiveComPort(), UsbDeviceNumberText(dev))));
+    SetStatusLine(
+        FromCp1252(SearchStatusLine(HardwareStatusText(kind, dev.ActiveComPort(), UsbDeviceNumberText(dev)), dev)));
 }
 
 void TForm1::HardFindClick() {

@@ -7,6 +7,7 @@
 #include "app/app_font.h"
 #include "app/file_names.h"
 #include "app/command_line.h"
+#include "app/file_size_signal.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
 #include "common/clock.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
                      "Die Tests laufen ohne Bildschirm: scripts/test.sh\n");
         return 1;
     }
+    kelvara::gui::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
     kelvara::gui::SetApplicationFont();

@@ -55,6 +55,7 @@ int DetectCommand(int argc, char** argv) {
     device.SetUserPrompt(prompt);
     const int32_t kind = DetectHardware(device);
     const std::string line = HardwareStatusText(kind, device.ActiveComPort(), UsbDeviceNumberText(device));
+    if (!device.UsbSearchNotice.empty()) std::fprintf(stderr, "%s\n", Cp1252ToUtf8(device.UsbSearchNotice).c_str());
     std::printf("%s\n", Cp1252ToUtf8(line).c_str());
     return 0;
 }

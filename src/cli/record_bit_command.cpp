@@ -33,7 +33,7 @@ int RecordBitCommand(int argc, char** argv) {
     bool simulation = false;
     const int parsed = ParseRecordArguments(
         "bit", argc, argv,
-        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), IntOption("--sweeps", 0, 1 << 30, sweeps)}, Usage,
+        {IntOption("kelvara-cli record bit", "--time-base", 0, TimeBaseCount - 1, entry), IntOption("kelvara-cli record bit", "--sweeps", 0, kMaxSweeps, sweeps)}, Usage,
         simulation);
     if (parsed >= 0) return parsed;
 

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
 
 #include "common/cp1252.h"
 #include "hardware/detect.h"
@@ -19,9 +22,25 @@ bool ParseInt(const std::string& text, int min, int max, int& out) {
     return true;
 }
 
-RecordOption IntOption(const char* flag, int min, int max, int& out) {
-    return {flag, [min, max, &out](const char* value) {
-                return ParseInt(value, min, max, out) ? RecordOption::Taken::Yes : RecordOption::Taken::Invalid;
+bool ParseNumber(const std::string& text, double min, double max, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+int RefuseNumber(const char* command, const std::string& option, const char* value, long long min, long long max) {
+    std::fprintf(stderr, "%s: %s %s: erlaubt sind %lld bis %lld\n", command, option.c_str(), value, min, max);
+    return 2;
+
+}
+
+RecordOption IntOption(const char* command, const char* flag, int min, int max, int& out) {
+    return {flag, [command, flag, min, max, &out](const char* value) {
+                if (ParseInt(value, min, max, out)) return RecordOption::Taken::Yes;
+                RefuseNumber(command, flag, value, min, max);
+                return RecordOption::Taken::Refused;
             }};
 }
 
@@ -58,7 +77,7 @@ void FindBox(Device& device, VoltageScale& scale, bool simulation) {
         return;
     }
     if (const VoltageRange* range = KindInfo(DetectHardware(device)).scale) scale.CountsPerVolt = range->countsPerVolt;
-    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(HardwareStatusText(device)).c_str());
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SearchStatusLine(HardwareStatusText(device), device)).c_str());
 }
 
 void NoHardClick(Device& device) {

@@ -18,6 +18,9 @@ class Sweep;
 
 namespace kelvara::cli {
 
+// The most sweeps a recording command is asked for (0 is "until Ctrl+C").
+inline constexpr int kMaxSweeps = 1 << 30;
+
 // A whole decimal number within [min, max]; false for anything else.
 bool ParseInt(const std::string& text, int min, int max, int& out);
 
@@ -28,14 +31,23 @@ struct RecordOption {
     std::function<Taken(const char* value)> take;
 };
 
-// An option whose value is a whole number within [min, max].
-RecordOption IntOption(const char* flag, int min, int max, int& out);
+// An option whose value is a whole number within [min, max]; any other value is refused
+// with the range ("COMMAND: --speed 9: erlaubt sind 0 bis 4").
+RecordOption IntOption(const char* command, const char* flag, int min, int max, int& out);
 
 // The arguments after the recorder's name: --help (or -h), --simulation and the options
 // given. Returns -1 when the recording is to go ahead, else the exit code: 0 after the
 // help, 2 for anything not understood (the reason and the help on standard error).
 int ParseRecordArguments(const char* recorder, int argc, char** argv, const std::vector<RecordOption>& options,
                          void (*usage)(std::FILE* out), bool& simulation);
+
+// A finite decimal number within [min, max] (C locale); false for anything else,
+// infinities and NaN included.
+bool ParseNumber(const std::string& text, double min, double max, double& out);
+
+// Writes "COMMAND: OPTION VALUE: erlaubt sind MIN bis MAX" to standard error and
+// gives the exit code of a wrong call.
+int RefuseNumber(const char* command, const std::string& option, const char* value, long long min, long long max);
 
 // Without --simulation the box is searched for as at the window's start; a Zelle box
 // changes the voltage scale. The status line the window would show goes to standard error.

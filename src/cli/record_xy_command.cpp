@@ -29,7 +29,7 @@ int RecordXyCommand(int argc, char** argv) {
     bool simulation = false;
     const int parsed = ParseRecordArguments(
         "xy", argc, argv,
-        {IntOption("--speed", 0, 4, speed), IntOption("--points", 1, XyRecorder::XyCountLimit - 1, points)}, Usage,
+        {IntOption("kelvara-cli record xy", "--speed", 0, 4, speed), IntOption("kelvara-cli record xy", "--points", 1, XyRecorder::XyCountLimit - 1, points)}, Usage,
         simulation);
     if (parsed >= 0) return parsed;
 

@@ -54,8 +54,8 @@ int RecordYtCommand(int argc, char** argv) {
     bool simulation = false;
     const int parsed = ParseRecordArguments(
         "yt", argc, argv,
-        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
-         IntOption("--sweeps", 0, 1 << 30, sweeps)},
+        {IntOption("kelvara-cli record yt", "--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
+         IntOption("kelvara-cli record yt", "--sweeps", 0, kMaxSweeps, sweeps)},
         Usage, simulation);
     if (parsed >= 0) return parsed;
 

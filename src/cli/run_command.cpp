@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/record_options.h"
 #include "cli/stdin_keys.h"
 #include "cli/terminal_output.h"
 #include "cli/user_number_format.h"
@@ -37,7 +38,7 @@ void Usage(std::FILE* out) {
         "  --simulation       keine Hardware suchen, mit simulierten Eingängen laufen\n"
         "  --final            während des Laufs nichts ausgeben, am Ende (auch nach\n"
         "                     --max-seconds) den Inhalt des Ausgabefensters\n"
-        "  --max-seconds S    nach S Sekunden abbrechen\n"
+        "  --max-seconds S    nach S Sekunden abbrechen (0 bis 31536000, ein Jahr)\n"
         "\n"
         "Jedes Byte auf stdin zählt als ein Tastendruck, \"SignalTon\" läutet auf stderr.\n"
         "\"Neues Blatt\" erscheint als Seitenvorschub (\\f) auf einer eigenen Zeile.\n"
@@ -55,11 +56,9 @@ struct Options {
     std::optional<double> maxSeconds;
 };
 
-bool ParseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0';
-}
+constexpr char kCommand[] = "kelvara-cli run";
+// A year: longer is a typing mistake, and the deadline must stay representable.
+constexpr long long kMaxSeconds = 365LL * 24 * 3600;
 
 // Returns the exit code when the arguments end the command (help or a mistake).
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -74,11 +73,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             o.simulation = true;
         } else if (a == "--final") {
             o.final = true;
-        } else if (a == "--turbo" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0 && number <= 5 &&
-                   number == static_cast<int>(number)) {
+        } else if (a == "--turbo" && hasValue) {
+            if (!ParseNumber(argv[i + 1], 0, 5, number) || number != static_cast<int>(number))
+                return RefuseNumber(kCommand, a, argv[i + 1], 0, 5);
             o.turbo = static_cast<int>(number);
             ++i;
-        } else if (a == "--max-seconds" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0) {
+        } else if (a == "--max-seconds" && hasValue) {
+            if (!ParseNumber(argv[i + 1], 0, static_cast<double>(kMaxSeconds), number))
+                return RefuseNumber(kCommand, a, argv[i + 1], 0, kMaxSeconds);
             o.maxSeconds = number;
             ++i;
         } else if (!a.empty() && a[0] != '-' && o.file.empty()) {
@@ -117,7 +119,8 @@ struct NoMenu final : PopupMenu {
 };
 
 void PrintFinal(const VectorOutputLines& lines) {
-    for (const auto& line : lines.lines) std::printf("%s\n", Cp1252ToUtf8(line).c_str());
+    const bool visible = StdoutIsTerminal();
+    for (const auto& line : lines.lines) std::printf("%s\n", TerminalText(line, visible).c_str());
     std::fflush(stdout);
 }
 

@@ -8,6 +8,8 @@ namespace kelvara {
 namespace {
 
 constexpr int kLastUsbNumber = 254;
+// Each silent socket costs the request time-out; a few are waited for, not 255.
+constexpr int kMaxSilentUsbDevices = 3;
 constexpr char kTakeQuestion[] = "\xDC" "bernehmen?";
 
 // Everything up to and including the first "_".
@@ -88,12 +90,18 @@ THardwareKind DetectHardware(Device& device) {
 }
 
 int FindUsbDevice(Device& device) {
+    device.UsbSearchNotice = device.GetUsbDriver().SearchNotice();
     const std::string prefix = UsbPathPrefix(device.UsbDevicePath);
+    int silent = 0;
     for (int number = 0; number <= kLastUsbNumber && device.HardwareKind == hkNone; ++number) {
         device.UsbDevicePath = prefix + std::to_string(number);
         const auto probe = device.GetUsbDriver().Open(device.UsbDevicePath);
         if (!probe || !UserTakesUsbDevice(device, number)) continue;
         if (TakeUsbDevice(device)) return number;
+        if (++silent == kMaxSilentUsbDevices) {
+            device.UsbSearchNotice = std::to_string(silent) + " USB-Ger\xE4te antworten nicht: Suche am USB abgebrochen";
+            break;
+        }
     }
     return -1;
 }

@@ -12,7 +12,9 @@ class Device;
 THardwareKind DetectHardware(Device& device);
 
 // Searches the USB device numbers 0..254 while no kind is set and takes the first box
-// (with Ctrl held: the first one the user accepts). The number taken, or -1.
+// (with Ctrl held: the first one the user accepts). The number taken, or -1. Gives up
+// after a few devices that open but do not answer; UsbSearchNotice then says so, or
+// tells why the driver could open none.
 int FindUsbDevice(Device& device);
 // Takes the USB box with this number; fails when it is absent, refused or not set up.
 Status SelectUsbDevice(Device& device, int number);

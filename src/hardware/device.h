@@ -61,6 +61,8 @@ public:
     UsbDriver& GetUsbDriver() { return *usbDriver; }
     void SetUserPrompt(UserPrompt& prompt) { userPrompt = &prompt; }
     UserPrompt& GetUserPrompt() { return *userPrompt; }
+    // Why the last search could not look at every USB device, or empty (Windows-1252).
+    std::string UsbSearchNotice;
 private:
     UsbDriver* usbDriver = &PlatformUsbDriver();
     NoUserPrompt noUserPrompt;

@@ -37,6 +37,10 @@ std::string HardwareStatusText(const Device& device) {
 
 std::string SimulationStatusText() { return StatusLineText({StatusLineCase::Found, hkNone, 0, {}}); }
 
+std::string SearchStatusLine(const std::string& status, const Device& device) {
+    return device.UsbSearchNotice.empty() ? status : status + " \x96 " + device.UsbSearchNotice;
+}
+
 std::string SearchingStatusText() { return StatusLineText({StatusLineCase::Searching, hkNone, 0, {}}); }
 
 std::string UsbChosenStatusText(int number) {

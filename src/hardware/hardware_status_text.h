@@ -31,6 +31,12 @@ std::string HardwareStatusText(int32_t kind, int activeComPort, const std::strin
 // What a search has left in the device.
 std::string HardwareStatusText(const Device& device);
 std::string SimulationStatusText();
+
+// The status line after a search: the status, and why the search left out USB devices
+// when it did ("Hardware: Keine, Simulation – USB-Ordner … gehört nicht Ihnen: nicht benutzt").
+std::string SearchStatusLine(const std::string& status, const Device& device);
+
+// Shown while a search runs.
 std::string SearchingStatusText();
 std::string UsbChosenStatusText(int number);
 std::string UsbNotChosenStatusText();

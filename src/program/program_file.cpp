@@ -3,6 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "program/line_list.h"
 
@@ -14,63 +22,106 @@ const char* const kHeader[] = {
     "[Wekta]", "Datei=", "Datum=", "Klasse=", "Info=", "Delay=0", "Version=1.00", "Autor=Quillmann", "Line=10",
 };
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(current));
-            current.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            current.push_back(c);
-        }
+// Calls f with each line the way a text reader splits them (CR LF, LF or CR end a line;
+// a last line without an end still counts).
+template <typename F> void ForEachLine(std::string_view bytes, F f) {
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        f(bytes.substr(start, end - start));
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+        start = end + 1;
     }
-    if (!current.empty()) lines.push_back(std::move(current));
-    return lines;
 }
 
 } // namespace
 
 ProgramFileContent ParseProgramFile(const std::string& bytes) {
     ProgramFileContent out;
-    std::vector<std::string> lines = SplitLines(bytes);
-    if (lines.empty() || lines[0].compare(0, 3, "[We") != 0) {
+    if (bytes.compare(0, 3, "[We") != 0) {
         out.status = ProgramFileStatus::NoHeader;
         return out;
     }
-    size_t first = 0;
-    while (first < lines.size() && lines[first] != "PROGRAMM") ++first;
-    if (first == lines.size()) {
+    // Only the lines from "PROGRAMM" on are kept, counted first so the list is made once.
+    size_t from = std::string::npos;
+    size_t count = 0;
+    ForEachLine(bytes, [&](std::string_view line) {
+        if (from == std::string::npos && line == "PROGRAMM") from = static_cast<size_t>(line.data() - bytes.data());
+        if (from != std::string::npos) ++count;
+    });
+    if (from == std::string::npos) {
         // Loading it would leave the program list empty.
         out.status = ProgramFileStatus::NoProgramLine;
         return out;
     }
-    out.lines.assign(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(first)),
-                     std::make_move_iterator(lines.end()));
+    out.lines.reserve(count);
+    ForEachLine(std::string_view(bytes).substr(from), [&](std::string_view line) { out.lines.emplace_back(line); });
     out.status = ProgramFileStatus::Accepted;
     return out;
 }
 
-ProgramFileContent ReadProgramFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        ProgramFileContent out;
-        out.error = std::strerror(errno);
-        return out;
+namespace {
+
+ProgramFileContent Refused(std::string reason) {
+    ProgramFileContent out;
+    out.error = std::move(reason);
+    return out;
+}
+
+#ifdef _WIN32
+int OpenForReading(const char* path) { return ::_open(path, _O_RDONLY | _O_BINARY); }
+bool IsRegular(const struct _stat64& s) { return (s.st_mode & _S_IFMT) == _S_IFREG; }
+#else
+// Without blocking: opening a FIFO nobody writes to would wait for ever.
+int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+bool IsRegular(const struct stat& s) { return S_ISREG(s.st_mode); }
+#endif
+
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
     }
+};
+
+} // namespace
+
+std::string TooLargeText(long long bytes) {
+    const long long mb = (bytes + kMegabyte - 1) / kMegabyte;
+    return "zu gro\xc3\x9f: " + std::to_string(mb) + " MB, h\xc3\xb6" "chstens " +
+           std::to_string(kProgramFileLimit / kMegabyte) + " MB";
+}
+
+ProgramFileContent ReadProgramFile(const std::string& path) {
+    const Fd file{OpenForReading(path.c_str())};
+    if (file.fd < 0) return Refused(std::strerror(errno));
+#ifdef _WIN32
+    struct _stat64 info {};
+    if (::_fstat64(file.fd, &info) != 0) return Refused(std::strerror(errno));
+#else
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return Refused(std::strerror(errno));
+#endif
+    if ((info.st_mode & S_IFMT) == S_IFDIR) return Refused(std::strerror(EISDIR)); // as a read would say
+    if (!IsRegular(info)) return Refused("keine Datei");
+    if (info.st_size > kProgramFileLimit) return Refused(TooLargeText(info.st_size));
+
+    // The header decides from the first bytes; a file that is no program is not read on.
     std::string bytes;
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        ProgramFileContent out;
-        out.error = std::strerror(err);
-        return out;
+    for (;;) {
+        const auto n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Refused(std::strerror(errno));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() >= 3 && bytes.compare(0, 3, "[We") != 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > static_cast<size_t>(kProgramFileLimit))
+            return Refused(TooLargeText(static_cast<long long>(bytes.size())));
     }
     return ParseProgramFile(bytes);
 }

@@ -18,7 +18,7 @@ enum class ProgramFileStatus {
 struct ProgramFileContent {
     ProgramFileStatus status = ProgramFileStatus::ReadError;
     std::vector<std::string> lines; // from "PROGRAMM" on, when accepted
-    std::string error;              // the operating system's reason, for ReadError
+    std::string error;              // for ReadError: the operating system's reason or the refusal
 };
 
 // Splits file bytes into lines the way a text reader does (CR LF, LF or CR end a line;
@@ -26,8 +26,17 @@ struct ProgramFileContent {
 // before the line that is exactly "PROGRAMM".
 ProgramFileContent ParseProgramFile(const std::string& bytes);
 
-// Reads the file at path (UTF-8 file name) as bytes and parses it.
+// Far above any real program; a larger file is refused before it is read.
+inline constexpr long long kMegabyte = 1024 * 1024;
+inline constexpr long long kProgramFileLimit = 16 * kMegabyte;
+
+// Reads the file at path (UTF-8 file name) as bytes and parses it. Only a regular file
+// up to kProgramFileLimit is read; anything else is a ReadError whose reason (UTF-8)
+// says why: "keine Datei" or TooLargeText.
 ProgramFileContent ReadProgramFile(const std::string& path);
+
+// The refusal of a file of the given size: "zu groß: N MB, höchstens 16 MB".
+std::string TooLargeText(long long bytes);
 
 // The bytes of a saved program: the nine header lines, then every line, each with CR LF.
 std::string ComposeProgramFile(const std::vector<std::string>& lines);

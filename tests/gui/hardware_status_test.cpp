@@ -20,6 +20,8 @@
 #include "usb_box_server.h"
 #include "widgets/rx_switch.h"
 
+#include <sys/stat.h>
+
 using namespace kelvara;
 using namespace kelvara::gui;
 using kelvara::box::UsbBoxServer;
@@ -99,6 +101,24 @@ private slots:
         QVERIFY(form.PopupMenu3->actions().isEmpty());
         QVERIFY(!form.PopupMenu3->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // A box served in a folder that others may write to could be anyone's.
+    void aUsbFolderOthersMayWriteToIsNotUsedAndTheStatusLineSaysWhy() {
+        SearchPlace place;
+        UsbBoxServer usb(place.dir, 0, nullptr);
+        QVERIFY(usb.Start());
+        usb.RunInBackground();
+        QCOMPARE(::chmod(place.dir.c_str(), 0777), 0);
+        SteadyClock clock;
+        TForm1 form(clock, {});
+        form.show();
+        QCOMPARE(form.StatusLine(), QString::fromUtf8("Hardware: Keine, Simulation – USB-Ordner ") +
+                                        QString::fromStdString(place.dir) +
+                                        QString::fromUtf8(" ist für andere beschreibbar: nicht benutzt"));
+        QCOMPARE(::chmod(place.dir.c_str(), 0700), 0);
+        form.HardFindClick();
+        QCOMPARE(form.StatusLine(), QString("Hardware: CompuLab USB#0"));
     }
 
     void aZelleOnCom1SwitchesTheScalesToTwoAndAHalfVoltsForTheRestOfTheRun() {

@@ -21,9 +21,14 @@
 #include <cstdio>
 #include <tuple>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/command_tabs.h"
 #include "app/file_names.h"
+#include "app/file_size_signal.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
@@ -316,12 +321,17 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "fehlt.kvp" << QString::fromLocal8Bit(strerror(ENOENT));
         QTest::newRow("folder") << "ordner.kvp" << QString::fromLocal8Bit(strerror(EISDIR));
+        QTest::newRow("fifo") << "fifo.kvp" << QString("keine Datei");
+        QTest::newRow("100 MB") << "gross.kvp" << QString::fromUtf8("zu groß: 100 MB, höchstens 16 MB");
     }
 
     void aFileThatCannotBeReadShowsTheReasonAndChangesNothing() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QDir(tempDir->path()).mkdir("ordner.kvp");
+        QCOMPARE(::mkfifo(QFile::encodeName(Path("fifo.kvp")).constData(), 0600), 0);
+        Write(Path("gross.kvp"), kHeader + "PROGRAMM\r\n");
+        QVERIFY(QFile::resize(Path("gross.kvp"), 100 * 1024 * 1024)); // sparse
         ClickOk(7);
         const QStringList before = Lines(list);
         QString message;
@@ -368,6 +378,30 @@ private slots:
         QVERIFY(files->SaveProgramFile(path));
         QVERIFY(Slurp(path).size() > old.size());
         QCOMPARE(QDir(tempDir->path()).entryList(QDir::Files), QStringList{"alt.kvp"});
+    }
+
+    // Done in a child, since without the start's setting the signal ends the process.
+    void aWriteOverTheSizeLimitFailsInsteadOfEndingTheProcess() {
+        const QByteArray path = QFile::encodeName(Path("gross.kvp"));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            IgnoreFileSizeSignal();
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 200;
+            setrlimit(RLIMIT_FSIZE, &small);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const QByteArray bytes(1000, 'x');
+            const ssize_t first = ::write(fd, bytes.constData(), 1000);
+            const ssize_t second = ::write(fd, bytes.constData(), 1000);
+            _exit(first == 200 && second < 0 && errno == EFBIG ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(!WIFSIGNALED(status), qPrintable(QString("ended by signal %1").arg(WTERMSIG(status))));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void droppedFilesLoadInOrderAndTheLastAcceptedStays() {

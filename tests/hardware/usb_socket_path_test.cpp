@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -67,16 +68,18 @@ private:
 
 TEST(UsbSocketFolder, ComesFromTheEnvironmentWithTwoFallbacks) {
     EnvGuard dir("KELVARA_USB_DIR"), runtime("XDG_RUNTIME_DIR");
+    // The last fallback is per user, so another user cannot make it first.
+    const std::string perUser = "/tmp/kelvara-usb-" + std::to_string(::geteuid());
     struct {
         const char* dir;
         const char* runtime;
-        const char* folder;
+        std::string folder;
     } cases[] = {
         {"/srv/usb", "/run/user/5", "/srv/usb"},
         {nullptr, "/run/user/5", "/run/user/5/kelvara-usb"},
         {"", "/run/user/5", "/run/user/5/kelvara-usb"},
-        {nullptr, nullptr, "/tmp/kelvara-usb"},
-        {nullptr, "", "/tmp/kelvara-usb"},
+        {nullptr, nullptr, perUser},
+        {nullptr, "", perUser},
     };
     for (const auto& c : cases) {
         dir.Set(c.dir);

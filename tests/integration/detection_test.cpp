@@ -337,7 +337,8 @@ TEST(Detection, NoToEveryFindEndsInSimulation) {
 // kelvara-box --kind compulab-usb --usb N as a process; the end of its input ends it.
 class UsbBoxProcess {
 public:
-    explicit UsbBoxProcess(int number) {
+    // asUser: the user the box runs as (root can serve as another), or -1 for ours.
+    explicit UsbBoxProcess(int number, int asUser = -1) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
         pid = ::fork();
@@ -347,6 +348,8 @@ public:
             ::close(in[1]);
             ::close(out[0]);
             const std::string n = std::to_string(number);
+            if (asUser >= 0 && (::setgid(static_cast<gid_t>(asUser)) != 0 || ::setuid(static_cast<uid_t>(asUser)) != 0))
+                ::_exit(126);
             ::execl(KELVARA_BOX_EXECUTABLE, KELVARA_BOX_EXECUTABLE, "--kind", "compulab-usb", "--usb", n.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
@@ -396,6 +399,30 @@ TEST(Detection, UsbBoxesOneAndThreeAreListedAndTheFirstIsTaken) {
               "CompuLAB-USB#1: \xC3\x9c" "bernehmen? [j/n] CompuLAB-USB#3: \xC3\x9c" "bernehmen? [j/n] ");
     EXPECT_EQ(one.ReadLine(), "usb 1: control 23 52 128 0");
     EXPECT_EQ(three.ReadLine(), "usb 3: control 23 52 128 0");
+}
+
+// Another user serves a box in a folder of their own, where root's search would look.
+TEST(Detection, ABoxInAnotherUsersFolderIsNotUsedAndDetectSaysWhyOnce) {
+    if (::geteuid() != 0) GTEST_SKIP() << "serving as another user needs root";
+    constexpr int kNobody = 65534;
+    SearchPlace place;
+    const std::string planted = place.dir + "/planted";
+    ASSERT_EQ(::chmod(place.dir.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(planted.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(planted.c_str(), kNobody, kNobody), 0);
+    ::setenv("KELVARA_USB_DIR", planted.c_str(), 1);
+    UsbBoxProcess foreign(0, kNobody);
+    if (foreign.firstLine.rfind("usb 0: serving", 0) != 0)
+        GTEST_SKIP() << "the box cannot run as nobody here: " << foreign.firstLine;
+
+    const Result r = RunCli({"detect"}, "", place.dir);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Hardware: Keine, Simulation\n");
+    EXPECT_EQ(r.err, "USB-Ordner " + planted + " geh\xC3\xB6rt nicht Ihnen: nicht benutzt\n");
+
+    // root's own box refuses to serve there as well
+    UsbBoxProcess mine(1);
+    EXPECT_EQ(mine.firstLine, "usb 1: USB-Ordner " + planted + " geh\xC3\xB6rt nicht Ihnen: nicht benutzt");
 }
 
 } // namespace

@@ -63,5 +63,62 @@ rc=$?
 
 "$cli" run --help | grep -q -- "--max-seconds" || fail "--help names the options"
 
+# Files that are no program are refused from their size and kind, before they are read.
+# The guard's time is only there so that a hang fails instead of blocking the run.
+program "$work/gross.kvp" " Schreibe x"
+truncate -s 100M "$work/gross.kvp"
+mkfifo "$work/fifo.kvp"
+for file in "$work/gross.kvp" "$work/fifo.kvp" /dev/zero; do
+    timeout 60 "$cli" run "$file" --simulation --turbo 5 >/dev/null 2>"$work/stderr"
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "$file: exit code $rc, expected 2 ($(cat "$work/stderr"))"
+done
+timeout 60 "$cli" run "$work/gross.kvp" --simulation 2>&1 | grep -qx "kelvara-cli run: $work/gross.kvp: kann nicht gelesen werden: zu groß: 100 MB, höchstens 16 MB" ||
+    fail "the refusal of a large file names its size and the limit"
+timeout 60 "$cli" run "$work/fifo.kvp" --simulation 2>&1 | grep -q ": keine Datei$" || fail "a FIFO is no file"
+
+# Numbers at the edges: each refused with the value and the allowed range, before anything runs.
+while IFS='|' read -r args said; do
+    # shellcheck disable=SC2086
+    got=$("$cli" $args 2>&1 >/dev/null </dev/null)
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "$args: exit code $rc, expected 2"
+    [ "$got" == "$said" ] || fail "$args: said $got"
+done <<CASES
+run $examples/lauflicht.kvp --simulation --max-seconds inf|kelvara-cli run: --max-seconds inf: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --max-seconds 1e309|kelvara-cli run: --max-seconds 1e309: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --max-seconds 1e10|kelvara-cli run: --max-seconds 1e10: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --max-seconds nan|kelvara-cli run: --max-seconds nan: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --max-seconds -1|kelvara-cli run: --max-seconds -1: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --max-seconds 5x|kelvara-cli run: --max-seconds 5x: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --turbo 9|kelvara-cli run: --turbo 9: erlaubt sind 0 bis 5
+run $examples/lauflicht.kvp --simulation --turbo 2.5|kelvara-cli run: --turbo 2.5: erlaubt sind 0 bis 5
+run $examples/lauflicht.kvp --simulation --turbo inf|kelvara-cli run: --turbo inf: erlaubt sind 0 bis 5
+record yt --simulation --time-base 23|kelvara-cli record yt: --time-base 23: erlaubt sind 0 bis 22
+record yt --simulation --sweeps 1e9|kelvara-cli record yt: --sweeps 1e9: erlaubt sind 0 bis 1073741824
+record bit --simulation --time-base -1|kelvara-cli record bit: --time-base -1: erlaubt sind 0 bis 22
+record bit --simulation --sweeps 99999999999|kelvara-cli record bit: --sweeps 99999999999: erlaubt sind 0 bis 1073741824
+record xy --simulation --speed 5|kelvara-cli record xy: --speed 5: erlaubt sind 0 bis 4
+record xy --simulation --points 0|kelvara-cli record xy: --points 0: erlaubt sind 1 bis 8190
+CASES
+expect_run "a year is still allowed" 0 "$lauflicht" "$cli" run "$examples/lauflicht.kvp" --simulation --turbo 5 --max-seconds 31536000
+
+# Control bytes reach a terminal only as visible characters; a pipe gets them as they are.
+program "$work/steuer.kvp" " Schreibe a$(printf '\033')]0;x$(printf '\007')b"
+printf '[Wekta]\r\nPROGRAMM\r\n Schreibe c\x81d\te\r\nENDE.\r\n' >"$work/c1.kvp"
+expect_run "a pipe gets the bytes" 0 $'A\e]0;X\aB' "$cli" run "$work/steuer.kvp" --simulation --turbo 5
+[ "$("$cli" run "$work/c1.kvp" --simulation --turbo 5 | od -An -tx1 | tr -d ' \n')" == "43c2814409450a" ] ||
+    fail "a pipe gets the undefined byte as its C1 character"
+for file in steuer c1; do
+    for final in "" --final; do
+        script -qec "$cli run $work/$file.kvp --simulation --turbo 5 $final" /dev/null | tr -d '\r' >"$work/tty.out"
+        case $file in
+        steuer) want=$'A^[]0;X^GB' ;;
+        c1) want=$'C\uFFFDD\tE' ;;
+        esac
+        [ "$(cat "$work/tty.out")" == "$want" ] || fail "$file on a terminal $final: $(od -c "$work/tty.out")"
+    done
+done
+
 [ "$failures" -eq 0 ] && echo "all run_command checks passed"
 exit $((failures > 0))

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -260,6 +265,109 @@ TEST_F(UsbStandIn, ServerStartsInAFolderItCreates) {
     EXPECT_TRUE(fs::is_socket(deep.SocketPath()));
     deep.Stop();
     EXPECT_FALSE(fs::exists(deep.SocketPath()));
+}
+
+TEST_F(UsbStandIn, TheBoxMakesItsFolderForItsUserAlone) {
+    UsbBoxServer fresh{folder.path + "/neu", 0, nullptr};
+    ASSERT_TRUE(fresh.Start());
+    EXPECT_EQ(fs::status(folder.path + "/neu").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// A folder someone else could have planted sockets in: the box is served there, then
+// the folder is made untrustworthy; neither the program nor a new box uses it.
+TEST_F(UsbStandIn, AFolderThatIsNotTheUsersAloneIsNotUsedAndTheSearchSaysWhy) {
+    const std::string link = folder.path + "-link";
+    const struct {
+        const char* name;
+        std::function<bool()> spoil;
+        std::string used;     // the folder the driver is given
+        std::string because;  // the end of the notice
+    } cases[] = {
+        {"writable by others", [&] { return ::chmod(folder.path.c_str(), 0777) == 0; }, folder.path,
+         " ist f\xFCr andere beschreibbar: nicht benutzt"},
+        {"a symbolic link", [&] { return ::symlink(folder.path.c_str(), link.c_str()) == 0; }, link,
+         " geh\xF6rt nicht Ihnen: nicht benutzt"},
+        {"another user's", [&] { return ::geteuid() == 0 && ::chown(folder.path.c_str(), 65534, 65534) == 0; },
+         folder.path, " geh\xF6rt nicht Ihnen: nicht benutzt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(folder.path.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.path.c_str(), ::geteuid(), ::getegid()), 0);
+        ASSERT_NE(driver.Open(DevicePath(1)), nullptr) << "served while the folder is the user's";
+        UsbSocketDriver planted{c.used};
+        if (!c.spoil()) {
+            std::cout << "skipped " << c.name << ": only root can give a folder to another user here\n";
+            continue;
+        }
+        EXPECT_EQ(planted.Open(DevicePath(1)), nullptr);
+        device.SetUsbDriver(planted);
+        device.HardwareKind = hkNone;
+        EXPECT_EQ(FindUsbDevice(device), -1);
+        EXPECT_EQ(device.UsbSearchNotice, "USB-Ordner " + c.used + c.because);
+        UsbBoxServer intruder{c.used, 2, nullptr};
+        std::string error;
+        EXPECT_FALSE(intruder.Start(&error));
+        EXPECT_NE(error.find(c.used), std::string::npos) << error;
+        ::unlink(link.c_str());
+    }
+    ASSERT_EQ(::chown(folder.path.c_str(), ::geteuid(), ::getegid()), 0);
+}
+
+// Even in the user's own folder: a socket another user listens on is not the driver.
+TEST_F(UsbStandIn, ASocketAnotherUserListensOnDoesNotOpen) {
+    if (::geteuid() != 0) GTEST_SKIP() << "listening as another user needs root";
+    const std::string path = folder.path + "/CompuLABusb_5";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // nobody listens on root's socket; the kernel records nobody as its server
+        const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::listen(fd, 4) == 0;
+        const char c = ok ? '1' : '0';
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, '1');
+    EXPECT_EQ(driver.Open(DevicePath(5)), nullptr);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(fd);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_NE(driver.Open(DevicePath(1)), nullptr) << "our own box still opens";
+}
+
+TEST_F(UsbStandIn, TheSearchStopsWaitingAfterAFewSilentSockets) {
+    std::vector<int> silent;
+    for (int n = 2; n <= 6; ++n) silent.push_back(BareListener(folder.path + "/CompuLABusb_" + std::to_string(n)));
+    UsbBoxServer eighth{folder.path, 8, lines.Sink()};
+    ASSERT_TRUE(eighth.Start());
+    eighth.RunInBackground();
+    box.Stop(); // number 1 gone: the first sockets in the search are the silent ones
+    UsbSocketDriver quick{folder.path, 50};
+    device.SetUsbDriver(quick);
+    device.HardwareKind = hkNone;
+    device.UsbDevicePath = DevicePath(0);
+    lines.Take();
+
+    EXPECT_EQ(FindUsbDevice(device), -1);
+    EXPECT_EQ(device.UsbSearchNotice, "3 USB-Ger\xE4te antworten nicht: Suche am USB abgebrochen");
+    EXPECT_TRUE(lines.Take().empty()) << "the box behind them was not asked";
+    // A search with fewer silent sockets still finds the box behind them.
+    for (size_t i = 0; i < 3; ++i) ::close(silent[i]), ::unlink((folder.path + "/CompuLABusb_" + std::to_string(i + 2)).c_str());
+    device.HardwareKind = hkNone;
+    EXPECT_EQ(FindUsbDevice(device), 8);
+    EXPECT_EQ(device.UsbSearchNotice, "");
+    for (size_t i = 3; i < silent.size(); ++i) ::close(silent[i]);
 }
 
 TEST(UsbBoxServerCommands, AcceptOnlyWellFormedLines) {

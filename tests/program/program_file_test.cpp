@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "program/line_list.h"
 #include "program/program_file.h"
@@ -86,6 +89,65 @@ TEST(ProgramFile, AMissingFileIsAReadErrorWithTheSystemsReason) {
     const auto content = ReadProgramFile("/nonexistent/dir/nothing.kvp");
     EXPECT_EQ(content.status, ProgramFileStatus::ReadError);
     EXPECT_FALSE(content.error.empty());
+}
+
+// Files that are read before anything else is looked at; made on disk, the large ones
+// sparse, so the test costs no space.
+class RefusedFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("kelvara-refused-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Sparse(const char* name, const std::string& start, long long size) {
+        const auto file = dir / name;
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << start;
+        }
+        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(size));
+        return file.string();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(RefusedFiles, AFileOverTheLimitIsRefusedWithItsSizeWhateverItHolds) {
+    const std::string header = "[Wekta]\r\nPROGRAMM\r\n";
+    const struct {
+        const char* name;
+        std::string start;
+        long long size;
+        const char* reason;
+    } cases[] = {
+        {"lf.kvp", "\n", 100 * kMegabyte, "zu gro\xc3\x9f: 100 MB, h\xc3\xb6" "chstens 16 MB"},
+        {"header.kvp", header, 100 * kMegabyte, "zu gro\xc3\x9f: 100 MB, h\xc3\xb6" "chstens 16 MB"},
+        {"one-over.kvp", header, kProgramFileLimit + 1, "zu gro\xc3\x9f: 17 MB, h\xc3\xb6" "chstens 16 MB"},
+    };
+    for (const auto& c : cases) {
+        const auto content = ReadProgramFile(Sparse(c.name, c.start, c.size));
+        EXPECT_EQ(content.status, ProgramFileStatus::ReadError) << c.name;
+        EXPECT_EQ(content.error, c.reason) << c.name;
+        EXPECT_TRUE(content.lines.empty()) << c.name;
+    }
+}
+
+TEST_F(RefusedFiles, AFileAtTheLimitIsStillRead) {
+    const auto content = ReadProgramFile(Sparse("limit.kvp", "[Wekta]\r\nPROGRAMM\r\n", kProgramFileLimit));
+    ASSERT_EQ(content.status, ProgramFileStatus::Accepted);
+    ASSERT_EQ(content.lines.size(), 2u);
+    EXPECT_EQ(content.lines[1].size(), static_cast<size_t>(kProgramFileLimit) - 19) << "the zero bytes";
+}
+
+TEST_F(RefusedFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
+    const auto fifo = dir / "fifo.kvp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/urandom")}) {
+        const auto content = ReadProgramFile(path);
+        EXPECT_EQ(content.status, ProgramFileStatus::ReadError) << path;
+        EXPECT_EQ(content.error, "keine Datei") << path;
+    }
+    EXPECT_EQ(ReadProgramFile(dir.string()).error, std::strerror(EISDIR)) << "a folder keeps the system's reason";
 }
 
 TEST(ProgramFile, ApplyingReplacesTheListAndSelectsLineZero) {

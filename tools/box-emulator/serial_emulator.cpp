@@ -276,7 +276,11 @@ int RunSerialBox(const Options& options) {
     for (const auto& k : SerialBoxKinds())
         if (get("kind") == k.name) chosen = &k;
     const std::string baudText = get("baud");
-    if (!chosen || get("link").empty() || (!baudText.empty() && baudText != "9600" && baudText != "19200")) {
+    if (!baudText.empty() && baudText != "9600" && baudText != "19200") {
+        std::fprintf(stderr, "kelvara-box: --baud %s: erlaubt sind 9600 und 19200\n", baudText.c_str());
+        return 2;
+    }
+    if (!chosen || get("link").empty()) {
         std::fprintf(stderr, "kelvara-box: --kind ART und --link PFAD angeben (--baud 9600 oder 19200)\n");
         return 2;
     }

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "common/cp1252.h"
 #include "hardware/platform/usb_socket_driver.h"
 #include "hardware/usb_protocol.h"
 
@@ -103,6 +104,11 @@ bool UsbBoxServer::Start(std::string* error) {
         return false;
     }
     if (!MakeFolders(folder, error)) return false;
+    // The program would not use a socket there, and another user could take it over.
+    if (const std::string refusal = UsbFolderRefusal(folder); !refusal.empty()) {
+        if (error) *error = Cp1252ToUtf8(refusal);
+        return false;
+    }
     return Plug(error);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/box-emulator/usb_emulator.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "hardware/platform/usb_socket_driver.h"
@@ -29,9 +30,11 @@ void UsbUsage(std::FILE* out) {
                "\n"
                "Spielt eine CompuLAB am USB mit der Gerätenummer N (0..254): der Socket\n"
                "CompuLABusb_N im Ordner $KELVARA_USB_DIR (sonst $XDG_RUNTIME_DIR/kelvara-usb,\n"
-               "sonst /tmp/kelvara-usb) steht für den Gerätetreiber. Das Programm findet sie\n"
-               "beim Start und bei \"Harware suchen.\"; das Menü der Statusleiste zeigt sie\n"
-               "als \"CompuLAB #N\".\n"
+               "sonst /tmp/kelvara-usb-UID) steht für den Gerätetreiber. Der Ordner wird mit\n"
+               "den Rechten 0700 angelegt; einen, der nicht Ihnen gehört oder für andere\n"
+               "beschreibbar ist, benutzt weder die Box noch das Programm. Das Programm\n"
+               "findet die Box beim Start und bei \"Harware suchen.\"; das Menü der\n"
+               "Statusleiste zeigt sie als \"CompuLAB #N\".\n"
                "\n"
                "Befehle auf der Standardeingabe, einer je Zeile:\n"
                "  analog C V   Eingang C (1 = A, 2 = B) misst V Zählwerte (0..259)\n"
@@ -55,6 +58,10 @@ void UsbUsage(std::FILE* out) {
 int RunUsbBox(const Options& options) {
     const auto it = options.find("usb");
     int number = 0;
+    if (it != options.end() && !ParseDeviceNumber(it->second, number)) {
+        std::fprintf(stderr, "kelvara-box: --usb %s: erlaubt sind 0 bis 254\n", it->second.c_str());
+        return 2;
+    }
     if (it == options.end() || !ParseDeviceNumber(it->second, number) || options.count("link") ||
         options.count("baud")) {
         std::fputs("kelvara-box: compulab-usb braucht --usb N (0..254) und sonst nichts (siehe --help)\n", stderr);

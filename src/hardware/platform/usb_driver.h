@@ -28,6 +28,8 @@ public:
     virtual ~UsbDriver() = default;
     // Null when the device cannot be opened.
     virtual std::unique_ptr<UsbHandle> Open(const std::string& devicePath) = 0;
+    // Why no device can be opened at all, for the user (Windows-1252), or empty.
+    virtual std::string SearchNotice() { return {}; }
 };
 
 // The driver of this platform: the Unix-socket stand-in, or the real driver on Windows.

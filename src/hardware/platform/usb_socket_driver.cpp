@@ -6,6 +6,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -93,6 +94,15 @@ private:
     int timeoutMs;
 };
 
+// The user who serves the socket, as the kernel saw it listen: ourselves, or root (a
+// bridge to a real box may run as a service).
+bool ServedByUsOrRoot(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    return peer.uid == ::geteuid() || peer.uid == 0;
+}
+
 bool AllDigits(const std::string& text) {
     if (text.empty()) return false;
     for (const char c : text)
@@ -107,7 +117,18 @@ std::string UsbSocketFolder() {
     if (dir && *dir) return dir;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) return std::string(runtime) + "/kelvara-usb";
-    return "/tmp/kelvara-usb";
+    return "/tmp/kelvara-usb-" + std::to_string(::geteuid());
+}
+
+std::string UsbFolderRefusal(const std::string& folder) {
+    struct stat info {};
+    // lstat: a link could point anywhere, also into another user's folder.
+    if (::lstat(folder.c_str(), &info) != 0) return {}; // nothing there to trust or not
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return "USB-Ordner " + folder + " geh\xF6rt nicht Ihnen: nicht benutzt";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "USB-Ordner " + folder + " ist f\xFCr andere beschreibbar: nicht benutzt";
+    return {};
 }
 
 std::optional<std::string> UsbSocketPath(const std::string& devicePath, const std::string& folder) {
@@ -125,9 +146,14 @@ std::optional<std::string> UsbSocketPath(const std::string& devicePath, const st
 
 UsbSocketDriver::UsbSocketDriver(std::string folder, int timeout) : fixedFolder(std::move(folder)), timeoutMs(timeout) {}
 
+std::string UsbSocketDriver::SearchNotice() {
+    return UsbFolderRefusal(fixedFolder.empty() ? UsbSocketFolder() : fixedFolder);
+}
+
 std::unique_ptr<UsbHandle> UsbSocketDriver::Open(const std::string& devicePath) {
-    const auto path = UsbSocketPath(devicePath, fixedFolder.empty() ? UsbSocketFolder() : fixedFolder);
-    if (!path) return nullptr;
+    const std::string folder = fixedFolder.empty() ? UsbSocketFolder() : fixedFolder;
+    const auto path = UsbSocketPath(devicePath, folder);
+    if (!path || !UsbFolderRefusal(folder).empty()) return nullptr;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return nullptr;
     sockaddr_un address{};
@@ -135,7 +161,7 @@ std::unique_ptr<UsbHandle> UsbSocketDriver::Open(const std::string& devicePath) 
     std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
     // Non-blocking, so a driver that has stopped accepting (full backlog) fails the open
     // at once instead of holding the window.
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 || !ServedByUsOrRoot(fd)) {
         ::close(fd);
         return nullptr;
     }

@@ -7,8 +7,13 @@
 namespace kelvara {
 
 // The folder that holds the stand-in sockets: KELVARA_USB_DIR, else
-// $XDG_RUNTIME_DIR/kelvara-usb, else /tmp/kelvara-usb.
+// $XDG_RUNTIME_DIR/kelvara-usb, else the per-user /tmp/kelvara-usb-<uid>.
 std::string UsbSocketFolder();
+
+// Why the folder's sockets are not trusted (Windows-1252 text), or empty: a folder that
+// is not the user's own (another owner, or a symbolic link) or that others may write to
+// could hold a socket planted by someone else. A folder that does not exist is no refusal.
+std::string UsbFolderRefusal(const std::string& folder);
 
 // The socket file that stands for a device path "\\.\CompuLABusb_N": "CompuLABusb_N" in
 // the folder. None when the path has another form, N is not all digits, or the result
@@ -23,7 +28,9 @@ class UsbSocketDriver final : public UsbDriver {
 public:
     // With no folder given, the folder is looked up again on every open.
     explicit UsbSocketDriver(std::string folder = {}, int timeoutMs = 1000);
+    // Nothing opens in a folder UsbFolderRefusal refuses.
     std::unique_ptr<UsbHandle> Open(const std::string& devicePath) override;
+    std::string SearchNotice() override;
 
 private:
     std::string fixedFolder;
