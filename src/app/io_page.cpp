@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 #include "app/analog_meter.h"
@@ -63,7 +64,15 @@ QFrame* IoPage::MeterPanel(const char* name, int x, const char* label, const cha
     a.SetMax(255);
     a.SetMinor(1);
     a.SetScale("0;1;2;3;4;5");
+    ShowBandVolts(*meter);
     return panel;
+}
+
+void IoPage::ShowBandVolts(AnalogMeter& meter) {
+    // The user's separator (the desktop's, unless the application set another).
+    const QString point = QLocale().decimalPoint();
+    const char separator = point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
+    meter.Anal().SetBandVolts(station.voltageScale().CountsPerVolt, separator);
 }
 
 QFrame* IoPage::BitPanel(const char* name, const char* wellName, int x, TCounter*& counter,
@@ -114,7 +123,10 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
     connect(HardFind, &QPushButton::clicked, this, &IoPage::HardFindClicked);
 
     connect(&station, &Station::scalesChanged, this, [this](double, const std::string& meterScale) {
-        for (AnalogMeter* meter : {Anal1, Anal2}) meter->Anal().SetScale(meterScale);
+        for (AnalogMeter* meter : {Anal1, Anal2}) {
+            meter->Anal().SetScale(meterScale);
+            ShowBandVolts(*meter);
+        }
     });
 }
 

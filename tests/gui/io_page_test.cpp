@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QtTest>
 
@@ -58,6 +59,13 @@ uint32_t TimeOfInput(int value) {
         if (Device::SimulatedAnalogInput(1, ms) == value) return ms;
     return 0;
 }
+
+// The application's numbers in German for as long as it lives.
+struct GermanNumbers {
+    QLocale before;
+    GermanNumbers() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanNumbers() { QLocale::setDefault(before); }
+};
 
 } // namespace
 
@@ -197,6 +205,29 @@ private slots:
         QCOMPARE(page.Counterin->Value(), QString("254"));
         const auto lamps = LampsLeftToRight(page);
         for (int i = 0; i < 8; ++i) QCOMPARE(lamps[i]->LedOn(), i != 7); // 254 = 11111110
+    }
+
+    void theBandsShowTheCountAndItsVoltageOnTheFoundBoxsScale_data() {
+        QTest::addColumn<int>("foundKind");
+        QTest::addColumn<QString>("band");
+        QTest::newRow("sios, 5 V") << int(hkSios) << "171  =  3,35 V";
+        QTest::newRow("none, 5 V") << int(hkNone) << "171  =  3,35 V";
+        QTest::newRow("zelle, 2.5 V") << int(hkZelle) << "171  =  1,68 V";
+    }
+    void theBandsShowTheCountAndItsVoltageOnTheFoundBoxsScale() {
+        QFETCH(int, foundKind);
+        QFETCH(QString, band);
+        const GermanNumbers german;
+        FakeClock clock(TimeOfInput(171));
+        Station station(clock);
+        IoPage page(station);
+        station.ApplyFoundKind(foundKind);
+        page.Timer1Timer();
+        QCOMPARE(QString::fromStdString(page.Anal1->Anal().BandText()), band);
+        // The picture shows the band text, not only the meter's state.
+        const QImage counted = page.Anal1->Picture().copy(0, 100, 197, 29);
+        page.Anal1->Anal().SetBandVolts(0.0, '.');
+        QVERIFY(page.Anal1->Picture().copy(0, 100, 197, 29) != counted);
     }
 
     void aDeviceThatStopsAnsweringFallsBackToSimulationWithinOneTick() {
