@@ -93,11 +93,15 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
 
     QFrame* pin = BitPanel("PIN", "PanelIn", 4, Counterin, "Counterin");
     QFrame* pout = BitPanel("Pout", "PanelOut", 220, Counterout, "Counterout");
+    Counterin->setAccessibleName("Eingangsbyte");
+    Counterout->setAccessibleName("Ausgangsbyte");
 
     for (const auto& b : bitPlaces) {
         auto* sw = new TRxSwitch(b.caption, pout);
         sw->setObjectName(b.switchName);
         sw->setGeometry(b.switchX, 5, 20, 40);
+        const QString bit = QString(b.caption).remove('&');
+        sw->setAccessibleName("Ausgang " + bit);
         SetTag(sw, b.tag);
         switches.append({sw, b.tag});
         connect(sw, &TRxSwitch::on, this, &IoPage::RxSwitch1Off);
@@ -106,6 +110,7 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
         auto* led = new TAMAdvLed(pin);
         led->setObjectName(b.ledName);
         led->setGeometry(b.ledX, 28, 13, 13);
+        led->setAccessibleName("Eingang " + bit);
         led->setLitColor(ToQColor(clYellow));
         led->setDarkColor(ToQColor(clBlack));
         SetTag(led, b.tag);
