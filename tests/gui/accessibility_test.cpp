@@ -1,7 +1,6 @@
 // What a screen reader learns of the custom controls, asked the way it asks: through
 // the accessible interface Qt finds for each control.
 #include <QAccessible>
-#include <QLocale>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -14,6 +13,7 @@
 #include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "doubles/fake_clock.h"
+#include "gui/io_fixtures.h"
 #include "gui/page_alone.h"
 #include "hardware/hardware_kind.h"
 #include "widgets/am_adv_led.h"
@@ -33,20 +33,6 @@ QAccessibleInterface* Face(QObject* control) {
 }
 
 QString NameOf(QObject* control) { return Face(control)->text(QAccessible::Name); }
-
-// The application's numbers in German for as long as it lives.
-struct GermanNumbers {
-    QLocale before;
-    GermanNumbers() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~GermanNumbers() { QLocale::setDefault(before); }
-};
-
-// First clock reading at which the simulated input A has the given count.
-uint32_t TimeOfInput(int value) {
-    for (uint32_t ms = 0; ms < 40000; ++ms)
-        if (Device::SimulatedAnalogInput(1, ms) == value) return ms;
-    return 0;
-}
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QtTest>
 
@@ -10,6 +9,7 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "doubles/fake_clock.h"
+#include "gui/io_fixtures.h"
 #include "app/station.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
@@ -52,20 +52,6 @@ QList<TAMAdvLed*> LampsLeftToRight(const QWidget& root) {
     std::sort(lamps.begin(), lamps.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
     return lamps;
 }
-
-// First clock reading at which the simulated input byte has the given value.
-uint32_t TimeOfInput(int value) {
-    for (uint32_t ms = 0; ms < 40000; ++ms)
-        if (Device::SimulatedAnalogInput(1, ms) == value) return ms;
-    return 0;
-}
-
-// The application's numbers in German for as long as it lives.
-struct GermanNumbers {
-    QLocale before;
-    GermanNumbers() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~GermanNumbers() { QLocale::setDefault(before); }
-};
 
 } // namespace
 
