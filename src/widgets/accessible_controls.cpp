@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -47,6 +48,11 @@ protected:
 class AccessibleSwitch final : public NamedValue {
 public:
     explicit AccessibleSwitch(TRxSwitch* w) : NamedValue(w, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Accelerator) return QKeySequence::mnemonic(Switch()->caption()).toString();
+        return NamedValue::text(t);
+    }
 
     QAccessible::State state() const override {
         QAccessible::State s = NamedValue::state();

@@ -89,6 +89,7 @@ private slots:
         QVERIFY(face->state().checked);
         QCOMPARE(io.station.device().LastOutputByte, 4);
         QCOMPARE(NameOf(sw), QString("Ausgang 2, an"));
+        QCOMPARE(face->text(QAccessible::Accelerator), QString("Alt+2"));
     }
 
     void theMeterReadsTheZellesScaleAndTheCountAsItsValue() {
