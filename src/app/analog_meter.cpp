@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "app/accessible_views.h"
+#include "widgets/accessible_controls.h"
 #include "widgets/qt_surface.h"
 
 namespace kelvara::gui {
@@ -9,9 +11,11 @@ namespace kelvara::gui {
 AnalogMeter::AnalogMeter(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(meter.Width(), meter.Height());
+    InstallAccessibleViews();
     meter.OnRepaint = [this] {
         PaintCore();
         update();
+        AnnounceAccessibleChange(this, false);
     };
     PaintCore();
 }

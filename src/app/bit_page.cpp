@@ -79,6 +79,8 @@ BitPage::BitPage(Station& s) : QWidget(nullptr), station(s) {
     colordd->setColorValue(clNavy);
 
     rec->NoHardClick = [this] { station.NoHardClick(); };
+    dddiagram->setAccessibleName("Bit-Schreiber");
+    dddiagram->SetValueCount([this] { return rec->BitCount; });
     rec->OnChoicesEnabled = [this](bool enabled) { timedd->setEnabled(enabled); };
 
     connect(ddswitch, &TRxSwitch::on, this, &BitPage::ddswitchOff);

@@ -4,12 +4,14 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "app/accessible_views.h"
 #include "widgets/qt_surface.h"
 
 namespace kelvara::gui {
 
 DiagramWidget::DiagramWidget(QWidget* parent) : QWidget(parent) {
     chart.SetHost(this);
+    InstallAccessibleViews();
     setAttribute(Qt::WA_OpaquePaintEvent); // the image covers every pixel
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "recorders/diagram.h"
@@ -28,6 +29,11 @@ public:
     void SetPopupMenu(QMenu* menu) { popup = menu; }
     QMenu* PopupMenu() const { return popup; }
 
+    // How many values the chart's recorder keeps now, for screen readers; the page that
+    // owns the recorder tells.
+    void SetValueCount(std::function<int()> count) { valueCount = std::move(count); }
+    int ValueCount() const { return valueCount ? valueCount() : 0; }
+
     QSize sizeHint() const override { return {TDiagram::DefaultWidth, TDiagram::DefaultHeight}; }
 
     void InvalidateDiagram() override;
@@ -47,6 +53,7 @@ private:
     std::unique_ptr<QtSurface> surface;
     QMenu* popup = nullptr;
     bool painting = false;
+    std::function<int()> valueCount;
 };
 
 } // namespace kelvara::gui

@@ -1,11 +1,15 @@
 #include "app/io_page.h"
 
+#include "app/user_number_format.h"
+
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 #include "app/analog_meter.h"
 #include "app/station.h"
+#include "app/user_number_format.h"
 #include "widgets/am_adv_led.h"
 #include "widgets/counter.h"
 #include "widgets/qt_surface.h"
@@ -63,7 +67,12 @@ QFrame* IoPage::MeterPanel(const char* name, int x, const char* label, const cha
     a.SetMax(255);
     a.SetMinor(1);
     a.SetScale("0;1;2;3;4;5");
+    ShowBandVolts(*meter);
     return panel;
+}
+
+void IoPage::ShowBandVolts(AnalogMeter& meter) {
+    meter.Anal().SetBandVolts(station.voltageScale().CountsPerVolt, UserNumberFormat().decimalSeparator);
 }
 
 QFrame* IoPage::BitPanel(const char* name, const char* wellName, int x, TCounter*& counter,
@@ -84,11 +93,15 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
 
     QFrame* pin = BitPanel("PIN", "PanelIn", 4, Counterin, "Counterin");
     QFrame* pout = BitPanel("Pout", "PanelOut", 220, Counterout, "Counterout");
+    Counterin->setAccessibleName("Eingangsbyte");
+    Counterout->setAccessibleName("Ausgangsbyte");
 
     for (const auto& b : bitPlaces) {
         auto* sw = new TRxSwitch(b.caption, pout);
         sw->setObjectName(b.switchName);
         sw->setGeometry(b.switchX, 5, 20, 40);
+        const QString bit = QString(b.caption).remove('&');
+        sw->setAccessibleName("Ausgang " + bit);
         SetTag(sw, b.tag);
         switches.append({sw, b.tag});
         connect(sw, &TRxSwitch::on, this, &IoPage::RxSwitch1Off);
@@ -97,6 +110,7 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
         auto* led = new TAMAdvLed(pin);
         led->setObjectName(b.ledName);
         led->setGeometry(b.ledX, 28, 13, 13);
+        led->setAccessibleName("Eingang " + bit);
         led->setLitColor(ToQColor(clYellow));
         led->setDarkColor(ToQColor(clBlack));
         SetTag(led, b.tag);
@@ -114,7 +128,10 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
     connect(HardFind, &QPushButton::clicked, this, &IoPage::HardFindClicked);
 
     connect(&station, &Station::scalesChanged, this, [this](double, const std::string& meterScale) {
-        for (AnalogMeter* meter : {Anal1, Anal2}) meter->Anal().SetScale(meterScale);
+        for (AnalogMeter* meter : {Anal1, Anal2}) {
+            meter->Anal().SetScale(meterScale);
+            ShowBandVolts(*meter);
+        }
     });
 }
 

@@ -45,6 +45,8 @@ public slots:
 private:
     QFrame* MeterPanel(const char* name, int x, const char* label, const char* labelName, AnalogMeter*& meter,
                        const char* meterName, const char* caption);
+    // The band under the meter: the count and its voltage on the station's scale.
+    void ShowBandVolts(AnalogMeter& meter);
     QFrame* BitPanel(const char* name, const char* wellName, int x, TCounter*& counter, const char* counterName);
 
     // The polled switches and lamps with their Tags, registered as they are made: looking

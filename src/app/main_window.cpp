@@ -18,6 +18,7 @@
 
 #include "app/about_page.h"
 #include "app/bit_page.h"
+#include "app/help_window.h"
 #include "app/io_page.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
@@ -49,6 +50,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     PageControl1->setObjectName("PageControl1");
     // The tabs wrap into rows as the width needs, so that no page hides behind arrows.
     setCentralWidget(new MultiLineTabs(PageControl1, this));
+    InstallHelp(*this, *PageControl1);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");

@@ -153,6 +153,8 @@ XyPage::XyPage(Station& s) : QWidget(nullptr), station(s) {
     colorxy->setColorValue(clNavy);
 
     rec->NoHardClick = [this] { station.NoHardClick(); };
+    xydiagram->setAccessibleName("XY-Schreiber");
+    xydiagram->SetValueCount([this] { return rec->XyCount; });
     rec->OnStatusText = [this] {
         for (int i = 0; i < 2; ++i) StatusPanel[i]->setText(FromCp1252(rec->StatusText[i]));
     };

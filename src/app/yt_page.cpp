@@ -95,6 +95,8 @@ YtPage::YtPage(Station& s) : QWidget(nullptr), station(s) {
     Coloryt->setColorValue(clNavy);
 
     rec->NoHardClick = [this] { station.NoHardClick(); };
+    YTDiagram->setAccessibleName("TY-Schreiber");
+    YTDiagram->SetValueCount([this] { return rec->YtCount; });
     rec->OnChoicesEnabled = [this](bool enabled) {
         Timeyt->setEnabled(enabled);
         ytchannel->setEnabled(enabled);

@@ -45,7 +45,8 @@ int DetectCommand(int argc, char** argv) {
             confirm = true;
             continue;
         }
-        std::fprintf(stderr, "kelvara-cli detect: unerwartetes Argument \"%s\"\n", argv[i]);
+        std::fprintf(stderr, "kelvara-cli detect: unerwartetes Argument \"%s\": erlaubt sind --confirm und --help\n",
+                     argv[i]);
         Usage(stderr);
         return 2;
     }

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& e : kCommands)
         if (command == e.name) return e.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\"\n", command.c_str());
+    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect und help\n",
+                 command.c_str());
     Usage(stderr);
     return 2;
 }

@@ -29,7 +29,7 @@ int PortsCommand(int argc, char** argv) {
         return 0;
     }
     if (argc > 0) {
-        std::fprintf(stderr, "kelvara-cli ports: unerwartetes Argument \"%s\"\n", argv[0]);
+        std::fprintf(stderr, "kelvara-cli ports: unerwartetes Argument \"%s\": erlaubt ist nur --help\n", argv[0]);
         Usage(stderr);
         return 2;
     }

@@ -49,7 +49,7 @@ int RecordCommand(int argc, char** argv) {
     }
     for (const auto& r : kRecorders)
         if (which == r.name) return r.run(argc - 1, argv + 1);
-    std::fprintf(stderr, "kelvara-cli record: unbekannter Schreiber \"%s\"\n", which.c_str());
+    std::fprintf(stderr, "kelvara-cli record: unbekannter Schreiber \"%s\": erlaubt sind yt, xy und bit\n", which.c_str());
     Usage(stderr);
     return 2;
 }

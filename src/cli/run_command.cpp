@@ -48,6 +48,23 @@ void Usage(std::FILE* out) {
         out);
 }
 
+// What is wrong with an argument the options did not take, and what would be taken.
+std::string WhyRefused(const std::string& arg, const char* value, bool haveFile) {
+    struct Valued {
+        const char* option;
+        const char* range;
+    };
+    static constexpr Valued valued[] = {{"--turbo", "0 bis 5"}, {"--max-seconds", "0 bis 31536000"}};
+    for (const auto& v : valued) {
+        if (arg != v.option) continue;
+        if (!value) return arg + ": der Wert fehlt; erlaubt sind " + v.range;
+        return arg + " " + value + ": erlaubt sind " + v.range;
+    }
+    if (!arg.empty() && arg[0] != '-' && haveFile) return "zweite Programmdatei \"" + arg + "\": erlaubt ist eine";
+    return "unbekannte Angabe \"" + arg +
+           "\": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei";
+}
+
 struct Options {
     std::string file;
     int turbo = 0;
@@ -86,7 +103,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         } else if (!a.empty() && a[0] != '-' && o.file.empty()) {
             o.file = a;
         } else {
-            std::fprintf(stderr, "kelvara-cli run: unbekannte oder unvollständige Angabe \"%s\"\n", a.c_str());
+            std::fprintf(stderr, "kelvara-cli run: %s\n", WhyRefused(a, hasValue ? argv[i + 1] : nullptr, !o.file.empty()).c_str());
             Usage(stderr);
             return 2;
         }

@@ -1,6 +1,7 @@
 #include "paint/analog_meter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -75,6 +76,30 @@ void TAnal::SetCaption(const std::string& c) {
     Repaint();
 }
 
+void TAnal::SetBandVolts(double countsPerVolt, char decimalSeparator) {
+    if (countsPerVolt < 0.0) countsPerVolt = 0.0;
+    if (countsPerVolt == bandCountsPerVolt && decimalSeparator == bandSeparator) return;
+    bandCountsPerVolt = countsPerVolt;
+    bandSeparator = decimalSeparator;
+    Repaint();
+}
+
+std::string TAnal::VoltText() const {
+    if (bandCountsPerVolt <= 0.0) return {};
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value / bandCountsPerVolt,
+                                 std::chars_format::fixed, 2);
+    std::string out(buffer, r.ptr);
+    std::replace(out.begin(), out.end(), '.', bandSeparator);
+    return out;
+}
+
+std::string TAnal::BandText() const {
+    std::string text = std::to_string(value);
+    if (bandCountsPerVolt > 0.0) text += "  =  " + VoltText() + " V";
+    return text;
+}
+
 namespace {
 
 double Radians(double degrees) { return degrees / 180.0 * std::numbers::pi; }
@@ -144,7 +169,7 @@ void TAnal::Paint(Surface& s) const {
     s.SetBrushColor(bbColor);
     s.SetPenColor(bbColor);
     s.Rectangle(0, d, w, h);
-    s.Text(cx, d + 20, std::to_string(value));
+    s.Text(cx, d + 20, BandText());
 }
 
 } // namespace kelvara

@@ -44,6 +44,17 @@ public:
     void SetScale(const std::string& s);
     void SetCaption(const std::string& c);
 
+    // From counts per volt greater than 0 on, the band shows the value's voltage after the
+    // count, with two decimals and the given separator; 0, as at creation, the count alone.
+    double BandCountsPerVolt() const { return bandCountsPerVolt; }
+    void SetBandVolts(double countsPerVolt, char decimalSeparator);
+
+    // The value's voltage as the band writes it ("3,35"); empty while the band shows the
+    // count alone.
+    std::string VoltText() const;
+    // What the band shows: "171" or "171  =  3,35 V".
+    std::string BandText() const;
+
     // The host draws here, onto its own picture, whenever a setter changed something.
     std::function<void()> OnRepaint;
 
@@ -62,6 +73,8 @@ private:
     int32_t minor = 1;
     std::string scale = "0;1;2;3;4;5";
     std::string caption = "Volt";
+    double bandCountsPerVolt = 0.0;
+    char bandSeparator = '.';
 };
 
 } // namespace kelvara

@@ -1,16 +1,19 @@
 #include "widgets/am_adv_led.h"
 
+#include "widgets/accessible_controls.h"
+
 #include <QPainter>
 #include <QRadialGradient>
 
 namespace kelvara::gui {
 
-TAMAdvLed::TAMAdvLed(QWidget* parent) : QWidget(parent) {}
+TAMAdvLed::TAMAdvLed(QWidget* parent) : QWidget(parent) { InstallAccessibleControls(); }
 
 void TAMAdvLed::setLedOn(bool on) {
     if (on == lit) return;
     lit = on;
     update();
+    AnnounceAccessibleChange(this, false);
 }
 
 void TAMAdvLed::setLitColor(const QColor& c) {

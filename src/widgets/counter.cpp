@@ -1,5 +1,7 @@
 #include "widgets/counter.h"
 
+#include "widgets/accessible_controls.h"
+
 #include <QPainter>
 #include <QPolygonF>
 #include <array>
@@ -63,12 +65,14 @@ void Digit(QPainter& p, const QRectF& box, int lit) {
 
 TCounter::TCounter(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent); // the black face covers every pixel
+    InstallAccessibleControls();
 }
 
 void TCounter::setValue(const QString& value) {
     if (value == text) return;
     text = value;
     update();
+    AnnounceAccessibleChange(this, false);
 }
 
 void TCounter::setNumDigits(int n) {

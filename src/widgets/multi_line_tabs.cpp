@@ -1,5 +1,7 @@
 #include "widgets/multi_line_tabs.h"
 
+#include "widgets/accessible_controls.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,9 +26,11 @@ MultiLineTabs::MultiLineTabs(QTabWidget* t, QWidget* parent) : QWidget(parent), 
     tabs->setFocusProxy(nullptr);
     tabs->setFocusPolicy(Qt::TabFocus);
     tabs->installEventFilter(this);
+    InstallAccessibleControls();
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
         Relayout();
         update();
+        AnnounceAccessibleChange(this, false);
     });
 }
 

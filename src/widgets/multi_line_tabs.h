@@ -18,6 +18,7 @@ public:
     // Where tab i is drawn, in this widget's coordinates.
     QRect TabRect(int index) const;
     int RowCount() const { return static_cast<int>(rows.size()); }
+    QTabWidget* Tabs() const { return tabs; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

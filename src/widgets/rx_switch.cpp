@@ -1,5 +1,7 @@
 #include "widgets/rx_switch.h"
 
+#include "widgets/accessible_controls.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -40,6 +42,7 @@ void Edge(QPainter& p, const QRect& r, bool raised) {
 TRxSwitch::TRxSwitch(const QString& caption, QWidget* parent, TextPosition position)
     : QWidget(parent), text(caption), textPosition(position) {
     setFocusPolicy(Qt::StrongFocus);
+    InstallAccessibleControls();
     const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
     if (!mnemonic.isEmpty()) shortcutId = grabShortcut(mnemonic);
 }
@@ -48,6 +51,7 @@ void TRxSwitch::setStateOn(bool on) {
     if (on == state) return;
     state = on;
     update();
+    AnnounceAccessibleChange(this, true);
     emit stateChanged(state);
     if (state) emit this->on();
     else emit off();

@@ -9,6 +9,7 @@
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "doubles/fake_clock.h"
+#include "gui/io_fixtures.h"
 #include "app/station.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
@@ -50,13 +51,6 @@ QList<TAMAdvLed*> LampsLeftToRight(const QWidget& root) {
     auto lamps = root.findChildren<TAMAdvLed*>();
     std::sort(lamps.begin(), lamps.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
     return lamps;
-}
-
-// First clock reading at which the simulated input byte has the given value.
-uint32_t TimeOfInput(int value) {
-    for (uint32_t ms = 0; ms < 40000; ++ms)
-        if (Device::SimulatedAnalogInput(1, ms) == value) return ms;
-    return 0;
 }
 
 } // namespace
@@ -197,6 +191,29 @@ private slots:
         QCOMPARE(page.Counterin->Value(), QString("254"));
         const auto lamps = LampsLeftToRight(page);
         for (int i = 0; i < 8; ++i) QCOMPARE(lamps[i]->LedOn(), i != 7); // 254 = 11111110
+    }
+
+    void theBandsShowTheCountAndItsVoltageOnTheFoundBoxsScale_data() {
+        QTest::addColumn<int>("foundKind");
+        QTest::addColumn<QString>("band");
+        QTest::newRow("sios, 5 V") << int(hkSios) << "171  =  3,35 V";
+        QTest::newRow("none, 5 V") << int(hkNone) << "171  =  3,35 V";
+        QTest::newRow("zelle, 2.5 V") << int(hkZelle) << "171  =  1,68 V";
+    }
+    void theBandsShowTheCountAndItsVoltageOnTheFoundBoxsScale() {
+        QFETCH(int, foundKind);
+        QFETCH(QString, band);
+        const GermanNumbers german;
+        FakeClock clock(TimeOfInput(171));
+        Station station(clock);
+        IoPage page(station);
+        station.ApplyFoundKind(foundKind);
+        page.Timer1Timer();
+        QCOMPARE(QString::fromStdString(page.Anal1->Anal().BandText()), band);
+        // The picture shows the band text, not only the meter's state.
+        const QImage counted = page.Anal1->Picture().copy(0, 100, 197, 29);
+        page.Anal1->Anal().SetBandVolts(0.0, '.');
+        QVERIFY(page.Anal1->Picture().copy(0, 100, 197, 29) != counted);
     }
 
     void aDeviceThatStopsAnsweringFallsBackToSimulationWithinOneTick() {

@@ -233,6 +233,9 @@ TEST(AnalogMeter, SettersRepaintOnlyOnAChangeOfAValidValue) {
         {"scale of 2", [](TAnal& m) { m.SetScale("01"); }, false},
         {"scale empty", [](TAnal& m) { m.SetScale(""); }, false},
         {"scale equal", [](TAnal& m) { m.SetScale("0;1;2;3;4;5"); }, false},
+        {"band volts on", [](TAnal& m) { m.SetBandVolts(51.0, ','); }, true},
+        {"band volts off as before", [](TAnal& m) { m.SetBandVolts(0.0, '.'); }, false},
+        {"band volts negative, off", [](TAnal& m) { m.SetBandVolts(-51.0, '.'); }, false},
     };
     for (const auto& c : cases) {
         TAnal m;
@@ -257,4 +260,39 @@ TEST(AnalogMeter, TheRepaintSeesTheNewValue) {
     ASSERT_FALSE(s.calls.empty());
     EXPECT_EQ(s.Texts().back(), "255");
     EXPECT_EQ(Needle(s), (Segment{98, 127, 176, 49}));
+}
+
+TEST(AnalogMeter, TheBandShowsTheVoltageAfterTheCountOnTheScaleGiven) {
+    struct Case {
+        int value;
+        double countsPerVolt;
+        char separator;
+        const char* band;
+        const char* volts;
+    };
+    const Case cases[] = {
+        {171, 51.0, ',', "171  =  3,35 V", "3,35"},  {171, 102.0, ',', "171  =  1,68 V", "1,68"},
+        {255, 51.0, ',', "255  =  5,00 V", "5,00"},  {255, 102.0, '.', "255  =  2.50 V", "2.50"},
+        {0, 51.0, ',', "0  =  0,00 V", "0,00"},      {128, 0.0, ',', "128", ""},
+        {-10, 51.0, ',', "-10  =  -0,20 V", "-0,20"},
+    };
+    for (const auto& c : cases) {
+        TAnal m = PageMeter();
+        m.SetValue(c.value);
+        m.SetBandVolts(c.countsPerVolt, c.separator);
+        EXPECT_EQ(m.VoltText(), c.volts) << c.band;
+        // Still centred under the pivot, where the count alone stood.
+        EXPECT_EQ(Texts(Painted(m)).back(), (Placed{98, 110, c.band}));
+    }
+}
+
+TEST(AnalogMeter, TheBandFollowsAValueSetAfterTheScaleAndAScaleChangedLater) {
+    TAnal m = PageMeter();
+    RecordingSurface s(197, 129);
+    m.OnRepaint = [&] { m.Paint(s); };
+    m.SetBandVolts(51.0, ',');
+    m.SetValue(102);
+    EXPECT_EQ(s.Texts().back(), "102  =  2,00 V");
+    m.SetBandVolts(102.0, ',');
+    EXPECT_EQ(s.Texts().back(), "102  =  1,00 V");
 }

@@ -68,7 +68,11 @@ int main(int argc, char** argv) {
             options[a.substr(2)] = argv[++i];
             continue;
         }
-        std::fprintf(stderr, "kelvara-box: unbekanntes Argument %s (siehe --help)\n", a.c_str());
+        std::fprintf(stderr,
+                     a.rfind("--", 0) == 0 && i + 1 == argc
+                         ? "kelvara-box: %s: der Wert fehlt (siehe --help)\n"
+                         : "kelvara-box: unbekanntes Argument %s: erlaubt sind --kind ART, --link PFAD, --baud RATE, --usb N und --help\n",
+                     a.c_str());
         return 2;
     }
     if (!options.count("kind")) {

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Every refused call of kelvara-cli and kelvara-box names what it refused and what is
+# allowed, and ends with the exit code of a wrong call.
+set -u
+cli=$1
+box=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+printf 'PROGRAMM\r\nENDE.\r\n' >"$work/leer.kvp"
+
+# name | expected first line of standard error | the call; @ stands for the work folder
+while IFS='|' read -r name want call; do
+    [ -z "$name" ] && continue
+    want=${want//@/$work/}
+    # shellcheck disable=SC2086  # the call is split into its words on purpose
+    ${call//@/$work/} >"$work/out" 2>"$work/err" </dev/null
+    rc=$?
+    got=$(head -n 1 "$work/err")
+    [ "$rc" -eq 2 ] || { echo "FAIL: $name: exit code $rc, expected 2" >&2; failures=$((failures + 1)); }
+    [ "$got" == "$want" ] || { echo "FAIL: $name: stderr began with
+$got
+expected
+$want" >&2; failures=$((failures + 1)); }
+    [ -s "$work/out" ] && { echo "FAIL: $name: wrote to stdout" >&2; failures=$((failures + 1)); }
+done <<TABLE
+unknown command|kelvara-cli: unbekannter Befehl "messen": erlaubt sind run, record, ports, detect und help|$cli messen
+unknown recorder|kelvara-cli record: unbekannter Schreiber "zt": erlaubt sind yt, xy und bit|$cli record zt
+detect argument|kelvara-cli detect: unerwartetes Argument "--confirmed": erlaubt sind --confirm und --help|$cli detect --confirmed
+ports argument|kelvara-cli ports: unerwartetes Argument "COM1": erlaubt ist nur --help|$cli ports COM1
+run turbo out of range|kelvara-cli run: --turbo 9: erlaubt sind 0 bis 5|$cli run @leer.kvp --simulation --turbo 9
+run turbo without value|kelvara-cli run: --turbo: der Wert fehlt; erlaubt sind 0 bis 5|$cli run @leer.kvp --simulation --turbo
+run seconds without value|kelvara-cli run: --max-seconds: der Wert fehlt; erlaubt sind 0 bis 31536000|$cli run @leer.kvp --max-seconds
+run negative seconds|kelvara-cli run: --max-seconds -1: erlaubt sind 0 bis 31536000|$cli run @leer.kvp --max-seconds -1
+run unknown option|kelvara-cli run: unbekannte Angabe "--schnell": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei|$cli run @leer.kvp --schnell
+run second file|kelvara-cli run: zweite Programmdatei "@b.kvp": erlaubt ist eine|$cli run @leer.kvp @b.kvp
+box option without value|kelvara-box: --kind: der Wert fehlt (siehe --help)|$box --kind
+box stray argument|kelvara-box: unbekanntes Argument sios: erlaubt sind --kind ART, --link PFAD, --baud RATE, --usb N und --help|$box sios
+TABLE
+[ "$failures" -eq 0 ] && echo "all refusals name the value and what is allowed"
+exit $((failures > 0))
