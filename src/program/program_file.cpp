@@ -55,6 +55,10 @@ ProgramFileContent ParseProgramFile(const std::string& bytes) {
         out.status = ProgramFileStatus::NoProgramLine;
         return out;
     }
+    if (count > kProgramLineLimit) {
+        out.error = TooLongText(count);
+        return out;
+    }
     out.lines.reserve(count);
     ForEachLine(std::string_view(bytes).substr(from), [&](std::string_view line) { out.lines.emplace_back(line); });
     out.status = ProgramFileStatus::Accepted;
@@ -86,6 +90,11 @@ struct Fd {
 };
 
 } // namespace
+
+std::string TooLongText(size_t lines) {
+    return "zu lang: " + std::to_string(lines) + " Zeilen, h\xc3\xb6" "chstens " + std::to_string(kProgramLineLimit) +
+           " Zeilen";
+}
 
 std::string TooLargeText(long long bytes) {
     const long long mb = (bytes + kMegabyte - 1) / kMegabyte;

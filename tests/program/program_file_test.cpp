@@ -139,6 +139,20 @@ TEST_F(RefusedFiles, AFileAtTheLimitIsStillRead) {
     EXPECT_EQ(content.lines[1].size(), static_cast<size_t>(kProgramFileLimit) - 19) << "the zero bytes";
 }
 
+TEST(ProgramFile, MoreLinesThanTheLimitAreRefusedAndNothingIsKept) {
+    const std::string header = "[Wekta]\r\nvorher\r\nPROGRAMM\r\n";
+    // Lines before "PROGRAMM" do not count; from it on, the limit holds exactly.
+    const std::string atLimit = header + std::string(kProgramLineLimit - 1, '\n');
+    const auto accepted = ParseProgramFile(atLimit);
+    ASSERT_EQ(accepted.status, ProgramFileStatus::Accepted);
+    EXPECT_EQ(accepted.lines.size(), kProgramLineLimit);
+
+    const auto refused = ParseProgramFile(atLimit + "\n");
+    EXPECT_EQ(refused.status, ProgramFileStatus::ReadError);
+    EXPECT_EQ(refused.error, "zu lang: 100001 Zeilen, h\xc3\xb6" "chstens 100000 Zeilen");
+    EXPECT_TRUE(refused.lines.empty());
+}
+
 TEST_F(RefusedFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
     const auto fifo = dir / "fifo.kvp";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
