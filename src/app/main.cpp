@@ -7,6 +7,7 @@
 #include "app/app_font.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
+#include "app/window_zoom.h"
 #include "common/clock.h"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     kelvara::SteadyClock clock;
     kelvara::gui::TForm1 form(clock, args);
     form.SetSearchAfterFirstFrame(true);
+    form.windowZoom().Apply(kelvara::gui::WindowZoom::Remembered());
     form.show();
     kelvara::gui::ApplyMeasurementHooks(form);
     return QApplication::exec();

@@ -24,6 +24,7 @@
 #include "app/qt_key_state.h"
 #include "app/qt_user_prompt.h"
 #include "app/run_tab.h"
+#include "app/window_zoom.h"
 #include "widgets/text.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     interp = std::make_unique<Interpreter>(dev, clk, *keys, SystemDecimalSeparator());
     program->resetRun = [this] { interp->ResetRun(0); };
     run = new RunTab(*this);
+    zoom = new WindowZoom(*this);
 
     PageControl1->setCurrentIndex(0);
     // Only a user's choice of tab reaches PageControl1Change; code uses SetActivePage.

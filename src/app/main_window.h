@@ -25,6 +25,7 @@ class XyPage;
 class BitPage;
 class QtKeyState;
 class RunTab;
+class WindowZoom;
 
 // The main window. Owns every page and the state that lives as long as the window:
 // the device, the voltage scale and the pages' own state.
@@ -62,6 +63,7 @@ public:
     BitPage* bitPage() const { return bit; }
     RunTab* runTab() const { return run; }
     Interpreter& interpreter() { return *interp; }
+    WindowZoom& windowZoom() { return *zoom; }
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails.
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<QtKeyState> keys;
     std::unique_ptr<Interpreter> interp;
     RunTab* run = nullptr;
+    WindowZoom* zoom = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;
 };
