@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QHash>
 #include <QKeySequence>
 #include <QScreen>
@@ -15,6 +16,7 @@
 // Qt offers no public way to change the scale of a screen while windows are open; the
 // scale set by QT_SCALE_FACTOR at the start is the same machinery.
 #include <private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 namespace kelvara::gui {
@@ -39,6 +41,21 @@ qreal DesktopScale(QScreen* screen) {
 
 void SetScreenScale(QScreen* screen, qreal zoom) { QHighDpiScaling::setScreenFactor(screen, DesktopScale(screen) * zoom); }
 
+// A window's place in native pixels moved, where it can be, so that the grown window
+// stays on its screen, frame included.
+QRect OnScreen(const QWindow& window, QRect place) {
+    const QScreen* screen = window.screen();
+    if (!screen || !screen->handle()) return place;
+    const QRect area = screen->handle()->availableGeometry();
+    const QMargins frame = window.handle()->frameMargins();
+    QRect outer = place.marginsAdded(frame);
+    if (outer.right() > area.right()) outer.moveRight(area.right());
+    if (outer.bottom() > area.bottom()) outer.moveBottom(area.bottom());
+    if (outer.left() < area.left()) outer.moveLeft(area.left());
+    if (outer.top() < area.top()) outer.moveTop(area.top());
+    return outer.marginsRemoved(frame);
+}
+
 void SetScale(qreal zoom) {
     // The windows on the screen keep their logical size: what they measured before the
     // scale changed, now in the new device pixels.
@@ -53,7 +70,10 @@ void SetScale(qreal zoom) {
     for (const Kept& k : kept) {
         QWindow* window = k.widget->windowHandle();
         QPlatformWindow* native = window->handle();
-        native->setGeometry(QRect(native->geometry().topLeft(), QHighDpi::toNativePixels(k.size, window)));
+        native->setGeometry(OnScreen(*window, QRect(native->geometry().topLeft(), QHighDpi::toNativePixels(k.size, window))));
+        // The same logical size would keep the old buffer; everything is drawn anew.
+        if (QBackingStore* store = k.widget->backingStore()) store->resize(k.size);
+        k.widget->update();
     }
 }
 
