@@ -21,7 +21,8 @@ void AnalogMeter::PaintCore() {
     meter.SetBounds(width(), height());
     const QSize size(meter.Width(), meter.Height());
     const qreal dpr = devicePixelRatioF();
-    if (picture.deviceIndependentSize() != QSizeF(size) || picture.devicePixelRatio() != dpr)
+    if (size.isEmpty()) picture = QImage();
+    else if (picture.size() != RetainedSize(size, dpr) || picture.devicePixelRatio() != dpr)
         picture = RetainedImage(size, dpr);
     if (picture.isNull()) return;
     QtSurface surface(picture);

@@ -43,12 +43,16 @@ TColor FromQColor(const QColor& c) {
     return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
 
-QImage RetainedImage(QSize logical, qreal devicePixelRatio, QImage::Format format) {
+QSize RetainedSize(QSize logical, qreal devicePixelRatio) {
     const QSize size = logical.expandedTo(QSize(1, 1));
-    if (devicePixelRatio == 1) return QImage(size, format);
-    QImage image(static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
-                 static_cast<int>(std::ceil(size.height() * devicePixelRatio)), format);
-    image.setDevicePixelRatio(devicePixelRatio);
+    if (devicePixelRatio == 1) return size;
+    return {static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
+            static_cast<int>(std::ceil(size.height() * devicePixelRatio))};
+}
+
+QImage RetainedImage(QSize logical, qreal devicePixelRatio, QImage::Format format) {
+    QImage image(RetainedSize(logical, devicePixelRatio), format);
+    if (devicePixelRatio != 1) image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
 

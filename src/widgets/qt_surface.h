@@ -14,6 +14,8 @@ TColor FromQColor(const QColor& c);
 // A picture of logical size for a screen of the given device pixel ratio: as many device
 // pixels as the logical ones cover, so that it is shown without being scaled.
 QImage RetainedImage(QSize logical, qreal devicePixelRatio, QImage::Format format = QImage::Format_RGB32);
+// The device size of that picture, for hosts that keep one while it fits.
+QSize RetainedSize(QSize logical, qreal devicePixelRatio);
 
 // The core's drawing surface on a retained image: what the core draws stays in the
 // image until it draws again, and the widget only presents the image. Antialiasing is

@@ -133,7 +133,7 @@ void TRxSwitch::resizeEvent(QResizeEvent* event) {
 void TRxSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = SwitchRect();
-    if (onPicture.deviceIndependentSize() != QSizeF(r.size()) || onPicture.devicePixelRatio() != devicePixelRatioF())
+    if (onPicture.size() != r.size() * devicePixelRatioF() || onPicture.devicePixelRatio() != devicePixelRatioF())
         MakePictures(r.size());
     p.drawPixmap(r.topLeft(), state ? onPicture : offPicture);
 
