@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QDropEvent>
@@ -183,7 +184,9 @@ void TForm1::PlaceAtCentre() {
     resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
-        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+        // A zoomed window larger than the screen keeps its title bar on it.
+        move(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
+             std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
     }
 }
 

@@ -53,6 +53,15 @@ void Wheel(QWidget* target, int angle, Qt::KeyboardModifiers modifiers) {
     QApplication::sendEvent(target, &event);
 }
 
+// Whether a device size is a logical one at a scale: exactly so at whole scales, else
+// rounded either way.
+bool Covers(QSize device, QSize logical, qreal scale) {
+    const auto fits = [scale](int d, int l) { return d >= std::floor(l * scale) && d <= std::ceil(l * scale); };
+    if (fits(device.width(), logical.width()) && fits(device.height(), logical.height())) return true;
+    qWarning() << device << "is not" << logical << "times" << scale;
+    return false;
+}
+
 QImage Shot(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 } // namespace
@@ -131,30 +140,32 @@ private slots:
         auto* meter = w.form.findChild<AnalogMeter*>("Anal1");
         auto* sw = w.form.findChild<TRxSwitch*>("RxSwitch3");
         auto* button = w.form.findChild<QPushButton*>("HardFind");
-        const QSize window = NativeSize(w.form);
-        const QSize shot = w.form.grab().size();
+        const QSize window = w.form.size();
         const QRect meterPlace = meter->geometry(), switchPlace = sw->geometry(), buttonPlace = button->geometry();
-        const QSize meterPicture = meter->Picture().size();
-        const QSize switchShot = sw->grab().size();
+        QVERIFY(Covers(NativeSize(w.form), window, DesktopScale()));
+        QVERIFY(Covers(meter->Picture().size(), meterPlace.size(), DesktopScale()));
 
         w.zoom().Apply(200);
         w.Settle();
-        QCOMPARE(NativeSize(w.form), window * 2);
-        QCOMPARE(w.form.grab().size(), shot * 2);
-        // The layout tables hold in logical pixels, each of them now two by two.
+        // The layout tables hold in logical pixels, each of them now two by two device
+        // pixels (times the desktop's scale).
+        const qreal scale = 2 * DesktopScale();
+        QCOMPARE(w.form.size(), window);
         QCOMPARE(meter->geometry(), meterPlace);
         QCOMPARE(sw->geometry(), switchPlace);
         QCOMPARE(button->geometry(), buttonPlace);
-        QCOMPARE(sw->grab().size(), switchShot * 2);
-        QCOMPARE(button->grab().size(), buttonPlace.size() * 2 * DesktopScale());
+        QVERIFY(Covers(NativeSize(w.form), window, scale));
+        QVERIFY(Covers(w.form.grab().size(), w.form.size(), scale));
+        QVERIFY(Covers(sw->grab().size(), switchPlace.size(), scale));
+        QVERIFY(Covers(button->grab().size(), buttonPlace.size(), scale));
         // The meter painted anew at the finer resolution, shown without being scaled.
-        QCOMPARE(meter->Picture().size(), meterPicture * 2);
+        QVERIFY(Covers(meter->Picture().size(), meterPlace.size(), scale));
         QCOMPARE(Shot(*meter), meter->Picture().convertToFormat(QImage::Format_RGB32));
 
         w.form.SetActivePage(2);
         w.Settle();
         auto* chart = w.form.findChild<DiagramWidget*>("YTDiagram");
-        QCOMPARE(chart->image().size(), chart->size() * 2 * DesktopScale());
+        QVERIFY(Covers(chart->image().size(), chart->size(), scale));
         QCOMPARE(Shot(*chart), chart->image().convertToFormat(QImage::Format_RGB32));
     }
 
@@ -232,6 +243,17 @@ private slots:
             QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
         }
         QCOMPARE(WindowZoom::Remembered(), 100);
+    }
+
+    void aWindowZoomedBeyondItsScreenOpensWithItsTopLeftOnIt() {
+        FakeClock clock;
+        TForm1 form(clock, {});
+        form.windowZoom().Apply(300);
+        const QRect area = QApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.height() < 342); // the case this is about
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(area.contains(form.frameGeometry().topLeft()));
     }
 
     void aSavedZoomThatIsNoStepCountsAsTheHundred_data() {
