@@ -219,7 +219,7 @@ private slots:
             }
             // No device pixel is left over, and the last logical row and column reach the
             // picture's last device pixels.
-            QVERIFY(!ChangedPixels(img, Qt::white).contains({0, 0}) || logical.width() == 1 || logical.height() == 1);
+            if (logical.width() > 1 && logical.height() > 1) QCOMPARE(img.pixelColor(0, 0), QColor(Qt::white));
             QCOMPARE(img.pixelColor(img.width() - 1, img.height() - 1), QColor(Qt::black));
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x) QVERIFY(img.pixelColor(x, y) != QColor(Qt::red));
