@@ -71,9 +71,12 @@ void SetScale(qreal zoom) {
         QWindow* window = k.widget->windowHandle();
         QPlatformWindow* native = window->handle();
         native->setGeometry(OnScreen(*window, QRect(native->geometry().topLeft(), QHighDpi::toNativePixels(k.size, window))));
-        // The same logical size would keep the old buffer; everything is drawn anew.
+        // The same logical size would keep the old buffer; everything is drawn anew, each
+        // control on its own, as those that paint their whole face are not repainted with
+        // the window.
         if (QBackingStore* store = k.widget->backingStore()) store->resize(k.size);
         k.widget->update();
+        for (QWidget* child : k.widget->findChildren<QWidget*>()) child->update();
     }
 }
 
