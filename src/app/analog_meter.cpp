@@ -23,8 +23,11 @@ AnalogMeter::AnalogMeter(QWidget* parent) : QWidget(parent) {
 void AnalogMeter::PaintCore() {
     // A hidden widget learns of a new size only when shown; paint at the size it has now.
     meter.SetBounds(width(), height());
-    if (picture.size() != QSize(meter.Width(), meter.Height()))
-        picture = QImage(meter.Width(), meter.Height(), QImage::Format_RGB32);
+    const QSize size(meter.Width(), meter.Height());
+    const qreal dpr = devicePixelRatioF();
+    if (size.isEmpty()) picture = QImage();
+    else if (picture.size() != RetainedSize(size, dpr) || picture.devicePixelRatio() != dpr)
+        picture = RetainedImage(size, dpr);
     if (picture.isNull()) return;
     QtSurface surface(picture);
     meter.Paint(surface);
@@ -36,6 +39,8 @@ void AnalogMeter::resizeEvent(QResizeEvent* event) {
 }
 
 void AnalogMeter::paintEvent(QPaintEvent*) {
+    // The window was zoomed or went to a screen of another scale.
+    if (picture.devicePixelRatio() != devicePixelRatioF()) PaintCore();
     QPainter p(this);
     p.drawImage(0, 0, picture);
 }

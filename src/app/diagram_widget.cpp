@@ -25,7 +25,7 @@ void DiagramWidget::NewCanvas(QSize size) {
     const PenMode mode = surface ? surface->GetPenMode() : PenMode::Copy;
     chart.SetCanvas(nullptr);
     surface.reset(); // ends the painter before its image goes
-    picture = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture = RetainedImage(size, devicePixelRatioF());
     picture.fill(ToQColor(chart.Color()));
     surface = std::make_unique<QtSurface>(picture);
     surface->SetPenMode(mode);
@@ -39,7 +39,13 @@ void DiagramWidget::DiagramDrawn() {
 }
 
 void DiagramWidget::paintEvent(QPaintEvent*) {
-    if (!surface) NewCanvas(size());
+    if (!surface) {
+        NewCanvas(size());
+    } else if (picture.devicePixelRatio() != devicePixelRatioF()) {
+        // The window was zoomed or went to a screen of another scale.
+        NewCanvas(size());
+        chart.Invalidate();
+    }
     if (chart.NeedsPaint()) {
         painting = true;
         chart.Paint();

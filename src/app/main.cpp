@@ -10,6 +10,7 @@
 #include "app/file_size_signal.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
+#include "app/window_zoom.h"
 #include "common/clock.h"
 #include "app/qt_translation.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     kelvara::SteadyClock clock;
     kelvara::gui::TForm1 form(clock, args);
     form.SetSearchAfterFirstFrame(true);
+    form.windowZoom().Apply(kelvara::gui::WindowZoom::Remembered());
     form.show();
     kelvara::gui::ApplyMeasurementHooks(form);
     return QApplication::exec();

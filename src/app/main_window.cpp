@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QDropEvent>
@@ -24,6 +25,7 @@
 #include "app/program_page.h"
 #include "app/qt_user_prompt.h"
 #include "app/run_tab.h"
+#include "app/window_zoom.h"
 #include "widgets/text.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
@@ -87,6 +89,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");
     run = new RunTab(st, *program);
+    zoom = new WindowZoom(*this);
 
     // The poll sets the recorders' start switches too, after its own.
     io->AddPolledSwitches({yt->ytswitch, xy->xyswitch, bit->ddswitch});
@@ -186,7 +189,9 @@ void TForm1::PlaceAtCentre() {
     resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
-        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+        // A zoomed window larger than the screen keeps its title bar on it.
+        move(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
+             std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
     }
 }
 

@@ -20,6 +20,7 @@ class YtPage;
 class XyPage;
 class BitPage;
 class RunTab;
+class WindowZoom;
 
 // The main window. Assembles the pages around the station they share, and drives the
 // status line and the hardware search.
@@ -54,6 +55,7 @@ public:
     XyPage* xyPage() const { return xy; }
     BitPage* bitPage() const { return bit; }
     RunTab* runTab() const { return run; }
+    WindowZoom& windowZoom() { return *zoom; }
 
 public slots:
     void ShowHardwareStatus();
@@ -89,6 +91,7 @@ private:
     XyPage* xy = nullptr;
     BitPage* bit = nullptr;
     RunTab* run = nullptr;
+    WindowZoom* zoom = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;
 };

@@ -25,13 +25,18 @@ TColorComboBox::TColorComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void TColorComboBox::AddSwatch(TColor c) {
-    QPixmap swatch(SwatchSize);
-    swatch.fill(ToQColor(c));
-    QPainter p(&swatch);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, SwatchSize.width() - 1, SwatchSize.height() - 1);
-    p.end();
-    addItem(QIcon(swatch), QString(), QVariant::fromValue(static_cast<uint>(c)));
+    // Drawn for zoomed windows too, so that the list's swatches keep a sharp edge there.
+    QIcon icon;
+    for (int ratio = 1; ratio <= 3; ++ratio) {
+        QPixmap swatch(SwatchSize * ratio);
+        swatch.fill(Qt::black);
+        QPainter p(&swatch);
+        p.fillRect(QRect(QPoint(ratio, ratio), (SwatchSize - QSize(2, 2)) * ratio), ToQColor(c));
+        p.end();
+        swatch.setDevicePixelRatio(ratio);
+        icon.addPixmap(swatch);
+    }
+    addItem(icon, QString(), QVariant::fromValue(static_cast<uint>(c)));
 }
 
 TColor TColorComboBox::ColorValue() const {

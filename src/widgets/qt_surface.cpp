@@ -22,14 +22,15 @@ struct PreparedText {
     int width, height, ascent;
 };
 
-const PreparedText& Prepared(const QFont& font, const QString& text) {
-    thread_local QHash<QFont, QHash<QString, PreparedText>> cache;
-    QHash<QString, PreparedText>& texts = cache[font];
+const PreparedText& Prepared(const QFont& font, QSizeF scale, const QString& text) {
+    // Glyphs are placed for the resolution they are drawn at.
+    thread_local QHash<std::pair<QFont, std::pair<qreal, qreal>>, QHash<QString, PreparedText>> cache;
+    QHash<QString, PreparedText>& texts = cache[{font, {scale.width(), scale.height()}}];
     if (const auto it = texts.constFind(text); it != texts.cend()) return *it;
     if (texts.size() > 4096) texts.clear();
     QStaticText glyphs(text);
     glyphs.setTextFormat(Qt::PlainText);
-    glyphs.prepare(QTransform(), font);
+    glyphs.prepare(QTransform::fromScale(scale.width(), scale.height()), font);
     const QFontMetrics fm(font);
     return *texts.insert(text, {glyphs, fm.horizontalAdvance(text), fm.height(), fm.ascent()});
 }
@@ -42,7 +43,39 @@ TColor FromQColor(const QColor& c) {
     return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
 
-QtSurface::QtSurface(QImage& image) : img(image), painter(&image) {
+QSize RetainedSize(QSize logical, qreal devicePixelRatio) {
+    const QSize size = logical.expandedTo(QSize(1, 1));
+    if (devicePixelRatio == 1) return size;
+    return {static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
+            static_cast<int>(std::ceil(size.height() * devicePixelRatio))};
+}
+
+QImage RetainedImage(QSize logical, qreal devicePixelRatio, QImage::Format format) {
+    QImage image(RetainedSize(logical, devicePixelRatio), format);
+    if (devicePixelRatio != 1) image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+namespace {
+
+// The logical size an image of RetainedImage covers: its device size rounded up there.
+QSize LogicalSize(const QImage& image) {
+    const qreal dpr = image.devicePixelRatio();
+    if (dpr == 1) return image.size();
+    const auto logical = [dpr](int device) { return static_cast<int>(std::floor(device / dpr + 1e-6)); };
+    return {logical(image.width()), logical(image.height())};
+}
+
+} // namespace
+
+QtSurface::QtSurface(QImage& image)
+    : dpr(image.devicePixelRatio()), logical(LogicalSize(image)), painter(&image) {
+    // At a ratio that is no whole number the device pixels overhang the logical size a
+    // little; stretched by that bit, the core's picture covers all of them.
+    if (dpr != 1)
+        painter.setWorldTransform(QTransform::fromScale(image.width() / (logical.width() * dpr),
+                                                        image.height() / (logical.height() * dpr)));
+    scale = QSizeF(painter.deviceTransform().m11(), painter.deviceTransform().m22());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     font = QFont();
@@ -54,8 +87,8 @@ QtSurface::QtSurface(QImage& image) : img(image), painter(&image) {
 
 QtSurface::~QtSurface() = default;
 
-int QtSurface::Width() const { return img.width(); }
-int QtSurface::Height() const { return img.height(); }
+int QtSurface::Width() const { return logical.width(); }
+int QtSurface::Height() const { return logical.height(); }
 
 void QtSurface::ApplyPen() {
     QPen p(pen);
@@ -92,7 +125,18 @@ void QtSurface::FillRect(int x1, int y1, int x2, int y2) {
 void QtSurface::Rectangle(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) return;
     FillRect(x1, y1, x2, y2);
-    painter.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    if (dpr == 1) {
+        painter.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+        return;
+    }
+    // A cosmetic pen is one device pixel wide; the outline is one logical pixel.
+    const int w = x2 - x1, h = y2 - y1;
+    painter.fillRect(QRect(x1, y1, w, 1), pen);
+    if (h > 1) painter.fillRect(QRect(x1, y2 - 1, w, 1), pen);
+    if (h > 2) {
+        painter.fillRect(QRect(x1, y1 + 1, 1, h - 2), pen);
+        if (w > 1) painter.fillRect(QRect(x2 - 1, y1 + 1, 1, h - 2), pen);
+    }
 }
 
 namespace {
@@ -150,17 +194,34 @@ void QtSurface::Line(int x1, int y1, int x2, int y2) {
         const int64_t top = y1 <= y2 ? y1 : int64_t{y2} + 1;
         const int64_t right = (x1 <= x2 ? x2 : int64_t{x1} + 1) + (x1 == x2); // exclusive
         const int64_t bottom = (y1 <= y2 ? y2 : int64_t{y1} + 1) + (y1 == y2);
-        const int l = clamp(left, img.width()), t = clamp(top, img.height());
-        const int r = clamp(right, img.width()), b = clamp(bottom, img.height());
+        const int l = clamp(left, logical.width()), t = clamp(top, logical.height());
+        const int r = clamp(right, logical.width()), b = clamp(bottom, logical.height());
         if (r > l && b > t) painter.fillRect(QRect(l, t, r - l, b - t), pen);
         return;
     }
-    const std::vector<QPoint> pixels = BresenhamPixels(x1, y1, x2, y2, img.width(), img.height());
-    if (!pixels.empty()) painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+    FillPixels(BresenhamPixels(x1, y1, x2, y2, logical.width(), logical.height()));
+}
+
+void QtSurface::FillPixels(const std::vector<QPoint>& pixels) {
+    if (pixels.empty()) return;
+    if (dpr == 1) {
+        painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+        return;
+    }
+    // A point of the cosmetic pen is one device pixel; a logical pixel is a square of them,
+    // and squares next to each other share no device pixel, so the pen mode applies once.
+    std::vector<QRect> squares;
+    squares.reserve(pixels.size());
+    for (const QPoint& p : pixels) squares.emplace_back(p, QSize(1, 1));
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pen);
+    painter.drawRects(squares.data(), static_cast<int>(squares.size()));
+    painter.restore();
 }
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {
-    const PreparedText& prepared = Prepared(font, text);
+    const PreparedText& prepared = Prepared(font, scale, text);
     const int w = prepared.width;
     const int h = prepared.height;
     int left = x;
@@ -179,7 +240,7 @@ void QtSurface::Text(int x, int y, const std::string& text) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (opaque) painter.fillRect(box, brush);
     painter.setPen(fontColor);
-    painter.drawStaticText(box.topLeft(), Prepared(font, t).glyphs);
+    painter.drawStaticText(box.topLeft(), Prepared(font, scale, t).glyphs);
     painter.setCompositionMode(saved);
     ApplyPen();
 }

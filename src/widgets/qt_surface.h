@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "paint/surface.h"
 
@@ -10,9 +11,17 @@ namespace kelvara::gui {
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
 
+// A picture of logical size for a screen of the given device pixel ratio: as many device
+// pixels as the logical ones cover, so that it is shown without being scaled.
+QImage RetainedImage(QSize logical, qreal devicePixelRatio, QImage::Format format = QImage::Format_RGB32);
+// The device size of that picture, for hosts that keep one while it fits.
+QSize RetainedSize(QSize logical, qreal devicePixelRatio);
+
 // The core's drawing surface on a retained image: what the core draws stays in the
 // image until it draws again, and the widget only presents the image. Antialiasing is
 // off so that lines and the exclusive-or pen hit exactly the pixels the core names.
+// On an image with a device pixel ratio the core still draws in logical pixels: each of
+// them covers its square of device pixels, and text is drawn at the finer resolution.
 class QtSurface final : public Surface {
 public:
     explicit QtSurface(QImage& image);
@@ -44,7 +53,11 @@ private:
     void ApplyPen();
     QRect TextBox(int x, int y, const QString& text) const;
 
-    QImage& img;
+    void FillPixels(const std::vector<QPoint>& pixels);
+
+    const qreal dpr;
+    const QSize logical;
+    QSizeF scale; // device pixels per logical pixel
     QPainter painter;
     QColor pen{Qt::black};
     int penWidth = 1;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <algorithm>
 
 namespace kelvara::gui {
 
@@ -19,6 +20,14 @@ const QColor darkShadow(64, 64, 64);
 const QColor slotOn(0, 176, 0);
 const QColor slotOff(32, 32, 32);
 
+// The pixels from a to b, a row or a column: filled rather than stroked, so that on a
+// picture of a higher pixel ratio the line is as wide as a logical pixel.
+void PixelLine(QPainter& p, QPoint a, QPoint b, const QColor& c) {
+    p.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+               c);
+}
+
 // The classic two-pixel 3D edge: raised lights the top left, sunken the bottom right.
 void Edge(QPainter& p, const QRect& r, bool raised) {
     const QColor outerTl = raised ? light : shadow;
@@ -26,12 +35,10 @@ void Edge(QPainter& p, const QRect& r, bool raised) {
     const QColor innerTl = raised ? face : darkShadow;
     const QColor innerBr = raised ? shadow : face;
     auto frame = [&](const QRect& f, const QColor& tl, const QColor& br) {
-        p.setPen(tl);
-        p.drawLine(f.topLeft(), f.topRight());
-        p.drawLine(f.topLeft(), f.bottomLeft());
-        p.setPen(br);
-        p.drawLine(f.bottomLeft(), f.bottomRight());
-        p.drawLine(f.topRight(), f.bottomRight());
+        PixelLine(p, f.topLeft(), f.topRight(), tl);
+        PixelLine(p, f.topLeft(), f.bottomLeft(), tl);
+        PixelLine(p, f.bottomLeft(), f.bottomRight(), br);
+        PixelLine(p, f.topRight(), f.bottomRight(), br);
     };
     frame(r, outerTl, outerBr);
     frame(r.adjusted(1, 1, -1, -1), innerTl, innerBr);
@@ -75,8 +82,9 @@ QRect TRxSwitch::SwitchRect() const {
     return QRect(1, (height() - h) / 2, 24, h);
 }
 
-QPixmap TRxSwitch::Picture(bool on, QSize size, TextPosition position) {
-    QPixmap pm(size);
+QPixmap TRxSwitch::Picture(bool on, QSize size, TextPosition position, qreal devicePixelRatio) {
+    QPixmap pm(size * devicePixelRatio);
+    pm.setDevicePixelRatio(devicePixelRatio);
     pm.fill(face);
     if (size.width() < 6 || size.height() < 6) return pm;
     QPainter p(&pm);
@@ -103,34 +111,34 @@ QPixmap TRxSwitch::Picture(bool on, QSize size, TextPosition position) {
     const QPoint c = knob.center();
     for (int k = -1; k <= 1; ++k) {
         if (vertical) {
-            p.setPen(shadow);
-            p.drawLine(knob.left() + 3, c.y() + 2 * k, knob.right() - 3, c.y() + 2 * k);
-            p.setPen(light);
-            p.drawLine(knob.left() + 3, c.y() + 2 * k + 1, knob.right() - 3, c.y() + 2 * k + 1);
+            const int y = c.y() + 2 * k;
+            PixelLine(p, {knob.left() + 3, y}, {knob.right() - 3, y}, shadow);
+            PixelLine(p, {knob.left() + 3, y + 1}, {knob.right() - 3, y + 1}, light);
         } else {
-            p.setPen(shadow);
-            p.drawLine(c.x() + 2 * k, knob.top() + 3, c.x() + 2 * k, knob.bottom() - 3);
-            p.setPen(light);
-            p.drawLine(c.x() + 2 * k + 1, knob.top() + 3, c.x() + 2 * k + 1, knob.bottom() - 3);
+            const int x = c.x() + 2 * k;
+            PixelLine(p, {x, knob.top() + 3}, {x, knob.bottom() - 3}, shadow);
+            PixelLine(p, {x + 1, knob.top() + 3}, {x + 1, knob.bottom() - 3}, light);
         }
     }
     return pm;
 }
 
+void TRxSwitch::MakePictures(QSize size) {
+    const qreal dpr = devicePixelRatioF();
+    onPicture = Picture(true, size, textPosition, dpr);
+    offPicture = Picture(false, size, textPosition, dpr);
+}
+
 void TRxSwitch::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const QSize s = SwitchRect().size();
-    onPicture = Picture(true, s, textPosition);
-    offPicture = Picture(false, s, textPosition);
+    MakePictures(SwitchRect().size());
 }
 
 void TRxSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = SwitchRect();
-    if (onPicture.size() != r.size()) {
-        onPicture = Picture(true, r.size(), textPosition);
-        offPicture = Picture(false, r.size(), textPosition);
-    }
+    if (onPicture.size() != r.size() * devicePixelRatioF() || onPicture.devicePixelRatio() != devicePixelRatioF())
+        MakePictures(r.size());
     p.drawPixmap(r.topLeft(), state ? onPicture : offPicture);
 
     p.setPen(isEnabled() ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText));

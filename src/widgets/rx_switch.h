@@ -22,8 +22,9 @@ public:
     QSize sizeHint() const override;
 
     // The two pictures of the switch, lever up for on and down for off (lever to the
-    // right and left with the caption on the right), painted by code.
-    static QPixmap Picture(bool on, QSize size, TextPosition position);
+    // right and left with the caption on the right), painted by code; size is logical,
+    // the pixmap has as many device pixels as the pixel ratio asks.
+    static QPixmap Picture(bool on, QSize size, TextPosition position, qreal devicePixelRatio = 1);
 
 signals:
     void on();
@@ -39,6 +40,7 @@ protected:
 
 private:
     QRect SwitchRect() const;
+    void MakePictures(QSize size);
 
     QString text;
     TextPosition textPosition;

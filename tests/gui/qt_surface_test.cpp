@@ -24,6 +24,25 @@ QSet<QPair<int, int>> PixelSet(const QPolygon& points) {
     return set;
 }
 
+// The core's kinds of drawing without text, as the charts and meters use them.
+void DrawShapes(QtSurface& s) {
+    s.SetBrushColor(clNavy);
+    s.FillRect(0, 0, s.Width(), s.Height());
+    s.SetPenColor(clWhite);
+    s.Line(3, 4, 37, 4);
+    s.Line(5, 30, 5, 2);
+    s.Line(2, 3, 31, 19);
+    s.Line(30, 28, 8, 6);
+    s.Line(36, 2, 33, 27);
+    s.SetBrushColor(clYellow);
+    s.SetPenColor(clRed);
+    s.Rectangle(20, 20, 28, 25);
+    s.SetPenMode(PenMode::Xor);
+    s.SetPenColor(clYellow);
+    s.Line(0, 15, 39, 15);
+    s.Line(10, 0, 22, 29);
+}
+
 } // namespace
 
 class QtSurfaceTest : public QObject {
@@ -159,6 +178,52 @@ private slots:
         QCOMPARE(img.pixelColor(5, 5), QColor(Qt::red));
         QCOMPARE(img.pixelColor(6, 5), QColor(Qt::white));
         QCOMPARE(img.pixelColor(5, 6), QColor(Qt::white));
+    }
+
+    void atTwiceThePixelRatioEachPixelBecomesASquareOfFour() {
+        QImage one(40, 30, QImage::Format_RGB32);
+        {
+            QtSurface s(one);
+            DrawShapes(s);
+        }
+        QImage two = RetainedImage(QSize(40, 30), 2.0);
+        QCOMPARE(two.size(), QSize(80, 60));
+        {
+            QtSurface s(two);
+            QCOMPARE(s.Width(), 40);
+            QCOMPARE(s.Height(), 30);
+            DrawShapes(s);
+        }
+        two.setDevicePixelRatio(1);
+        QCOMPARE(two, one.scaled(80, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+
+    void aPictureOfAnyPixelRatioIsDrawnOverItsWholeLogicalSize_data() {
+        QTest::addColumn<qreal>("ratio");
+        for (qreal r : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.75})
+            QTest::newRow(qPrintable(QString::number(r))) << r;
+    }
+    void aPictureOfAnyPixelRatioIsDrawnOverItsWholeLogicalSize() {
+        QFETCH(qreal, ratio);
+        for (const QSize logical : {QSize(1, 1), QSize(7, 3), QSize(197, 129), QSize(403, 251)}) {
+            QImage img = RetainedImage(logical, ratio);
+            img.fill(Qt::red);
+            {
+                QtSurface s(img);
+                QCOMPARE(QSize(s.Width(), s.Height()), logical);
+                s.SetBrushColor(clWhite);
+                s.FillRect(0, 0, s.Width(), s.Height());
+                s.SetPenColor(clBlack);
+                s.Line(0, s.Height() - 1, s.Width(), s.Height() - 1);
+                s.Line(s.Width() - 1, 0, s.Width() - 1, s.Height());
+            }
+            // No device pixel is left over, and the last logical row and column reach the
+            // picture's last device pixels.
+            if (logical.width() > 1 && logical.height() > 1) QCOMPARE(img.pixelColor(0, 0), QColor(Qt::white));
+            QCOMPARE(img.pixelColor(img.width() - 1, img.height() - 1), QColor(Qt::black));
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) QVERIFY(img.pixelColor(x, y) != QColor(Qt::red));
+        }
     }
 };
 

@@ -69,6 +69,28 @@ private slots:
         QVERIFY(off.pixelColor(x, 4).lightness() < 60);
     }
 
+    void atTwiceThePixelRatioThePicturesAreTheOnesAtOneEnlarged_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("above");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("on, caption above") << true << true << QSize(14, 26);
+        QTest::newRow("off, caption above") << false << true << QSize(14, 26);
+        QTest::newRow("on, caption right") << true << false << QSize(24, 14);
+        QTest::newRow("off, caption right") << false << false << QSize(24, 14);
+    }
+    void atTwiceThePixelRatioThePicturesAreTheOnesAtOneEnlarged() {
+        QFETCH(bool, on);
+        QFETCH(bool, above);
+        QFETCH(QSize, size);
+        const auto position = above ? TRxSwitch::TextPosition::Above : TRxSwitch::TextPosition::Right;
+        const QPixmap two = TRxSwitch::Picture(on, size, position, 2.0);
+        QCOMPARE(two.devicePixelRatio(), 2.0);
+        QImage enlarged = two.toImage().convertToFormat(QImage::Format_RGB32);
+        enlarged.setDevicePixelRatio(1);
+        const QImage one = TRxSwitch::Picture(on, size, position).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(enlarged, one.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+
     void theCaptionIsDrawnAboveTheSwitch() {
         TRxSwitch sw("&7");
         sw.resize(20, 40);
