@@ -20,6 +20,8 @@
 // `goal_met` is 1 where a repetition meets it.
 #include <benchmark/benchmark.h>
 
+#include "spread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -45,9 +47,8 @@ int MeasureSeconds() {
 }
 
 void Spread(benchmark::internal::Benchmark* b) {
-    b->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kSecond);
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ThreeTimes(b);
 }
 
 // A folder of its own, empty, for the USB stand-in: no CompuLAB answers there.
@@ -120,14 +121,19 @@ BENCHMARK(BM_IoPageWithSios)->Apply(Spread);
 void BM_IoPageWithRsBox(benchmark::State& state) { IoPageWithBox(state, "rsbox", false); }
 BENCHMARK(BM_IoPageWithRsBox)->Apply(Spread);
 
-// A program file that waits a minute, then writes one line.
-std::string WaitingProgram() {
-    const std::string path = "/tmp/kelvara-bench-warte-" + std::to_string(getpid()) + ".kvp";
-    std::ofstream out(path, std::ios::binary);
-    out << "[Wekta]\r\nDatei=\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=0\r\nVersion=1.00\r\nAutor=\r\nLine=1\r\n"
-           "PROGRAMM\r\n Warte 60 Sekunden\r\n Schreibe fertig\r\nENDE.\r\n";
-    return path;
-}
+// A program file that waits a minute, then writes one line. It lies in a folder of its
+// own: the window's file dialogs watch the folder of the file opened, and a busy /tmp
+// would make that the figure.
+struct WaitingProgram {
+    EmptyFolder folder;
+    std::string path = folder.path + "/warte.kvp";
+    WaitingProgram() {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Wekta]\r\nDatei=\r\nDatum=\r\nKlasse=\r\nInfo=\r\nDelay=0\r\nVersion=1.00\r\nAutor=\r\nLine=1\r\n"
+               "PROGRAMM\r\n Warte 60 Sekunden\r\n Schreibe fertig\r\nENDE.\r\n";
+    }
+    ~WaitingProgram() { std::remove(path.c_str()); }
+};
 
 void WaitingAtTurbo0(benchmark::State& state, bool window, bool poll = false) {
     if (window && !DisplayAvailable()) {
@@ -135,7 +141,8 @@ void WaitingAtTurbo0(benchmark::State& state, bool window, bool poll = false) {
         return;
     }
     const int seconds = MeasureSeconds();
-    const std::string program = WaitingProgram();
+    const WaitingProgram waiting;
+    const std::string& program = waiting.path;
     EmptyFolder usb;
     for (auto _ : state) {
         std::vector<std::string> env{"KELVARA_START_RUN=1", "KELVARA_COM1=/nonexistent/com1",
@@ -154,7 +161,6 @@ void WaitingAtTurbo0(benchmark::State& state, bool window, bool poll = false) {
         state.counters["cpu_percent"] = percent;
         state.counters["goal_met"] = percent < 2 ? 1 : 0;
     }
-    std::remove(program.c_str());
 }
 
 void BM_WarteInTheWindow(benchmark::State& state) { WaitingAtTurbo0(state, true, state.range(0) != 0); }

@@ -16,6 +16,8 @@
 // least 0.3 ×, marked at least 0.1 × (`goal_met` is 1 where a repetition meets it).
 #include <benchmark/benchmark.h>
 
+#include "spread.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -98,12 +100,6 @@ void Report(benchmark::State& state, double stepsPerSecond, double floor, double
     state.counters["rss_growth_kb"] = static_cast<double>(growthKb);
 }
 
-void Spread(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)->ReportAggregatesOnly(true);
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
 // The whole window: ListBox1, Memo1, the input/output page's 10 ms poll, the RUN tab.
 // Arguments: loop passes of the program; whether "&Markiert" is on.
 void WindowStepsAtTurbo5(benchmark::State& state) {
@@ -138,7 +134,7 @@ BENCHMARK(WindowStepsAtTurbo5)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Apply(Spread);
+    ->Apply(kelvara::bench::FiveTimes);
 
 // The command line's path: the runner without a hand-over, run on this thread.
 void CommandLineStepsAtTurbo5(benchmark::State& state) {
@@ -164,7 +160,7 @@ void CommandLineStepsAtTurbo5(benchmark::State& state) {
         Report(state, static_cast<double>(runner.StepsRun() - before) / seconds, floor, 0.5, ResidentKb() - rssBefore);
     }
 }
-BENCHMARK(CommandLineStepsAtTurbo5)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(Spread);
+BENCHMARK(CommandLineStepsAtTurbo5)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(kelvara::bench::FiveTimes);
 
 } // namespace
 

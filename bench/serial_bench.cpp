@@ -1,4 +1,4 @@
-// # Serial exchanges and waits with the real clock
+// # Serial exchanges against kelvara-box, and waits with the real clock
 // One analog read and one poll of the input/output page (the outputs from memory, the
 // input byte, inputs A and B) against kelvara-box on a pty, with the real termios port
 // and the real clock. The floor is the protocol's own cost: 2 ms after every byte sent,
@@ -32,6 +32,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "spread.h"
 
 #include "box_process.h"
 #include "common/clock.h"
@@ -85,12 +87,6 @@ struct BoxOnCom1 {
         drain.join();
     }
 };
-
-void Spread(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)->ReportAggregatesOnly(true);
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
 
 double Seconds(clockid_t id) {
     timespec t{};
@@ -204,10 +200,10 @@ void RunnerStepPause(benchmark::State& state) {
     figures.Report(state, cpu, wall);
 }
 
-BENCHMARK(AnalogRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Apply(Spread);
-BENCHMARK(InputPagePoll)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Apply(Spread);
-BENCHMARK(DelayAccuracy)->Arg(1)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Apply(Spread);
-BENCHMARK(RunnerStepPause)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Apply(Spread);
+BENCHMARK(AnalogRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Apply(kelvara::bench::FiveTimes);
+BENCHMARK(InputPagePoll)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Apply(kelvara::bench::FiveTimes);
+BENCHMARK(DelayAccuracy)->Arg(1)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Apply(kelvara::bench::FiveTimes);
+BENCHMARK(RunnerStepPause)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Apply(kelvara::bench::FiveTimes);
 
 } // namespace
 
