@@ -162,7 +162,6 @@ void DelayAccuracy(benchmark::State& state) {
 
 void RunnerStepPause(benchmark::State& state) {
     const int turbo = static_cast<int>(state.range(0));
-    constexpr int kSteps = 20;
     SteadyClock clock;
     Device device(clock);
     TableKeyState keys;
@@ -179,6 +178,9 @@ void RunnerStepPause(benchmark::State& state) {
     Runner runner(output, list, display, menu, interpreter, queue);
     runner.RxSlider1Change(turbo);
     const double pauseMs = Runner::StepDelayForSlider(turbo);
+    // About two seconds of steps per repetition, so that the short pauses give enough
+    // samples for a percentile.
+    const int steps = std::max(20, static_cast<int>(2000 / pauseMs));
     WaitFigures figures;
     double cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -186,7 +188,7 @@ void RunnerStepPause(benchmark::State& state) {
         queue.RunPending(1000);
         auto last = std::chrono::steady_clock::now();
         const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = Seconds(CLOCK_MONOTONIC);
-        for (int i = 0; i < kSteps; ++i) {
+        for (int i = 0; i < steps; ++i) {
             queue.RunPending(1000);
             const auto now = std::chrono::steady_clock::now();
             figures.Add(std::chrono::duration<double, std::milli>(now - last).count() - pauseMs);
