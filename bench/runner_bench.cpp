@@ -16,6 +16,7 @@
 // least 0.3 ×, marked at least 0.1 × (`goal_met` is 1 where a repetition meets it).
 #include <benchmark/benchmark.h>
 
+#include "simulated_run.h"
 #include "spread.h"
 
 #include <QApplication>
@@ -62,29 +63,16 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-struct NoDisplay final : RunDisplay {
-    void ShowRunning(bool) override {}
-};
-
-struct NoMenu final : PopupMenu {
-    void SetAutoPopup(bool) override {}
-};
-
 // The floor: the program's steps one after the other, in steps per second.
 double BareInterpreterStepsPerSecond(int passes) {
-    SteadyClock clock;
-    Device device(clock);
-    TableKeyState keys;
-    Interpreter interpreter(device, clock, keys, PlainNumbers);
-    interpreter.MarkLines = false;
-    VectorLineList list(LoopProgram(passes));
-    VectorOutputLines output;
-    interpreter.ResetRun(0);
+    bench::SimulatedRun r(LoopProgram(passes));
+    r.interpreter.MarkLines = false;
+    r.interpreter.ResetRun(0);
     uint64_t steps = 0;
     const auto start = std::chrono::steady_clock::now();
     StepResult result = StepResult::Continue;
     while (result == StepResult::Continue) {
-        result = interpreter.ExecuteStep(output, list);
+        result = r.interpreter.ExecuteStep(r.output, r.list);
         ++steps;
     }
     return static_cast<double>(steps) / SecondsSince(start);
@@ -139,15 +127,8 @@ BENCHMARK(WindowStepsAtTurbo5)
 // The command line's path: the runner without a hand-over, run on this thread.
 void CommandLineStepsAtTurbo5(benchmark::State& state) {
     const int passes = static_cast<int>(state.range(0));
-    SteadyClock clock;
-    Device device(clock);
-    TableKeyState keys;
-    Interpreter interpreter(device, clock, keys, PlainNumbers);
-    VectorLineList list(LoopProgram(passes));
-    VectorOutputLines output;
-    NoDisplay display;
-    NoMenu menu;
-    Runner runner(output, list, display, menu, interpreter);
+    bench::SimulatedRun r(LoopProgram(passes));
+    Runner runner(r.output, r.list, r.display, r.menu, r.interpreter);
     runner.RxSlider1Change(5);
     for (auto _ : state) {
         const double floor = BareInterpreterStepsPerSecond(passes);

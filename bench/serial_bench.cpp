@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "simulated_run.h"
 #include "spread.h"
 
 #include "box_process.h"
@@ -162,20 +163,9 @@ void DelayAccuracy(benchmark::State& state) {
 
 void RunnerStepPause(benchmark::State& state) {
     const int turbo = static_cast<int>(state.range(0));
-    SteadyClock clock;
-    Device device(clock);
-    TableKeyState keys;
-    Interpreter interpreter(device, clock, keys, PlainNumbers);
-    VectorLineList list({"PROGRAMM", " Wiederhole", " Bis Zahl = 1", "ENDE."});
-    VectorOutputLines output;
-    struct : RunDisplay {
-        void ShowRunning(bool) override {}
-    } display;
-    struct : PopupMenu {
-        void SetAutoPopup(bool) override {}
-    } menu;
+    bench::SimulatedRun r({"PROGRAMM", " Wiederhole", " Bis Zahl = 1", "ENDE."});
     StepQueue queue;
-    Runner runner(output, list, display, menu, interpreter, queue);
+    Runner runner(r.output, r.list, r.display, r.menu, r.interpreter, queue);
     runner.RxSlider1Change(turbo);
     const double pauseMs = Runner::StepDelayForSlider(turbo);
     // About two seconds of steps per repetition, so that the short pauses give enough
