@@ -39,13 +39,18 @@ std::string PlatformName() {
 }
 
 KelvaraProcess::KelvaraProcess(const std::vector<std::string>& extraEnv, bool captureStderr,
-                               const char* executable) {
+                               const char* executable, const std::vector<std::string>& args) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const std::string& x : extraEnv) env.push_back(x);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
+    std::vector<std::string> words{executable};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
 
     int fds[2] = {-1, -1};
     if (captureStderr && pipe2(fds, O_CLOEXEC) != 0) return;
@@ -62,8 +67,7 @@ KelvaraProcess::KelvaraProcess(const std::vector<std::string>& extraEnv, bool ca
         dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(captureStderr ? fds[1] : devNull, 2);
-        char* argv[] = {const_cast<char*>(executable), nullptr};
-        execve(executable, argv, envp.data());
+        execve(executable, argv.data(), envp.data());
         _exit(127);
     }
     pid = child;

@@ -19,7 +19,7 @@ std::string PlatformName();
 class KelvaraProcess {
 public:
     KelvaraProcess(const std::vector<std::string>& extraEnv, bool captureStderr,
-                   const char* executable = KELVARA_EXECUTABLE);
+                   const char* executable = KELVARA_EXECUTABLE, const std::vector<std::string>& args = {});
     ~KelvaraProcess();
     KelvaraProcess(const KelvaraProcess&) = delete;
     KelvaraProcess& operator=(const KelvaraProcess&) = delete;

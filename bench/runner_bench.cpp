@@ -1,30 +1,35 @@
 // # Program run at "Turbo" 5
-// Pace of a program run at "Turbo" 5, where only the hand-over of each step to the main
-// thread sets the pace, next to the cost of a bare blocking queued call. The program
-// "PROGRAMM / Wiederhole / Zahl + 1 / Bis Durchläufe = 100000 / ENDE." (200 002 steps)
-// runs in the whole window (offscreen platform, `ListBox1` marking each line, the
-// input/output page's 10 ms poll running) and on the command line's path, next to one
-// bare `Qt::BlockingQueuedConnection` round trip from a worker thread to an idle GUI
-// thread. `rss_growth_kb` is the growth of the resident memory over the run.
+// Pace of a program run at "Turbo" 5, where nothing but the work of the steps and their
+// way to the thread that runs them sets the pace. The program "PROGRAMM / Wiederhole /
+// Zahl + 1 / Bis Durchläufe = 100000 / ENDE." (200 002 steps) runs in the whole window
+// (offscreen platform, `ListBox1` marking each line or not, the input/output page's
+// 10 ms poll running) and on the command line's path (`kelvara-cli run`: the steps on
+// the calling thread, keys looked at every millisecond). The floor is the bare
+// interpreter: the same program's steps called one after the other on a plain line
+// list, with nothing around them; it is measured in each repetition right before the
+// path, and `ratio` is the path's steps per second over the floor's. `rss_growth_kb` is
+// the growth of the resident memory over the run (the allocator's warm-up: it does not
+// rise with the length of the run). Each row runs five times; the aggregates give min,
+// median and max.
 //
-// The window runs faster than the bare round trip: the runner thread watches for the end
-// of the step for up to 0.5 ms before it sleeps, so the GUI thread does not have to wake
-// it, and the runner thread keeps a processor busy in its pauses anyway. A plain blocking
-// queued call in its place gave 38 000 to 40 000 steps per second with marking on (about
-// 75 % of the bare rate). The memory growth does not rise with the length of the run
-// (0.7 MB for 100 000 passes, 0.6 MB for 400 000 in a separate measurement): it is the
-// allocator's warm-up, not a leak. `kelvara-cli run` on the same program keeps a
-// resident size of about 3.4 MB from start to end (`/usr/bin/time -f %M`).
+// Goal: the command line at least 0.5 × the bare interpreter, the window unmarked at
+// least 0.3 ×, marked at least 0.1 × (`goal_met` is 1 where a repetition meets it).
 #include <benchmark/benchmark.h>
+
+#include "simulated_run.h"
+#include "spread.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QCheckBox>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/program_page.h"
@@ -54,28 +59,40 @@ std::vector<std::string> LoopProgram(int passes) {
     return {"PROGRAMM", " Wiederhole", " \tZahl + 1", " Bis Durchl\xE4ufe = " + std::to_string(passes), "ENDE."};
 }
 
-void BareBlockingQueuedRoundTrip(benchmark::State& state) {
-    constexpr int kCalls = 5000;
-    QObject target;
-    for (auto _ : state) {
-        std::atomic<bool> finished{false};
-        std::thread worker([&] {
-            for (int i = 0; i < kCalls; ++i)
-                QMetaObject::invokeMethod(&target, [] {}, Qt::BlockingQueuedConnection);
-            finished = true;
-            QMetaObject::invokeMethod(&target, [] {}, Qt::QueuedConnection); // wakes the loop
-        });
-        while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        worker.join();
-    }
-    state.SetItemsProcessed(state.iterations() * kCalls);
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BareBlockingQueuedRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the program's steps one after the other, in steps per second.
+double BareInterpreterStepsPerSecond(int passes) {
+    bench::SimulatedRun r(LoopProgram(passes));
+    r.interpreter.MarkLines = false;
+    r.interpreter.ResetRun(0);
+    uint64_t steps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    StepResult result = StepResult::Continue;
+    while (result == StepResult::Continue) {
+        result = r.interpreter.ExecuteStep(r.output, r.list);
+        ++steps;
+    }
+    return static_cast<double>(steps) / SecondsSince(start);
+}
+
+// Sets the counters of one repetition of a path against the floor.
+void Report(benchmark::State& state, double stepsPerSecond, double floor, double goal, long growthKb) {
+    state.counters["steps_per_s"] = stepsPerSecond;
+    state.counters["bare_steps_per_s"] = floor;
+    state.counters["ratio"] = stepsPerSecond / floor;
+    state.counters["goal"] = goal;
+    state.counters["goal_met"] = stepsPerSecond / floor >= goal ? 1 : 0;
+    state.counters["rss_growth_kb"] = static_cast<double>(growthKb);
+}
 
 // The whole window: ListBox1, Memo1, the input/output page's 10 ms poll, the RUN tab.
 // Arguments: loop passes of the program; whether "&Markiert" is on.
 void WindowStepsAtTurbo5(benchmark::State& state) {
     const int passes = static_cast<int>(state.range(0));
+    const bool marked = state.range(1) != 0;
     SteadyClock clock;
     gui::TForm1 form(clock, {});
     form.show();
@@ -84,58 +101,47 @@ void WindowStepsAtTurbo5(benchmark::State& state) {
     for (const auto& line : LoopProgram(passes)) list->addItem(QString::fromLatin1(line.c_str()));
     gui::RunTab* run = form.runTab();
     run->RxSlider1->setValue(5);
-    if (state.range(1) == 0) run->CheckBox2->click(); // "&Markiert" off
+    if (!marked) run->CheckBox2->click(); // "&Markiert" off
     Runner* runner = run->runner();
-    uint64_t steps = 0;
-    long growth = 0;
     for (auto _ : state) {
+        const double floor = BareInterpreterStepsPerSecond(passes);
         const uint64_t before = runner->StepsRun();
         const long rssBefore = ResidentKb();
+        const auto start = std::chrono::steady_clock::now();
         run->ButtonRUN->click();
         while (!runner->Suspended()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        steps += runner->StepsRun() - before;
-        growth = std::max(growth, ResidentKb() - rssBefore);
+        const double seconds = SecondsSince(start);
+        Report(state, static_cast<double>(runner->StepsRun() - before) / seconds, floor, marked ? 0.1 : 0.3,
+               ResidentKb() - rssBefore);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(steps));
-    state.counters["rss_growth_kb"] = static_cast<double>(growth);
 }
 BENCHMARK(WindowStepsAtTurbo5)
     ->ArgNames({"passes", "marked"})
     ->Args({100000, 1})
-    ->Args({100000, 0})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({100000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(kelvara::bench::FiveTimes);
 
-// The command line's path: a condition-variable hand-over to a main thread that waits.
+// The command line's path: the runner without a hand-over, run on this thread.
 void CommandLineStepsAtTurbo5(benchmark::State& state) {
     const int passes = static_cast<int>(state.range(0));
-    SteadyClock clock;
-    Device device(clock);
-    TableKeyState keys;
-    Interpreter interpreter(device, clock, keys, PlainNumbers);
-    VectorLineList list(LoopProgram(passes));
-    VectorOutputLines output;
-    struct : RunDisplay {
-        void ShowRunning(bool) override {}
-    } display;
-    struct : PopupMenu {
-        void SetAutoPopup(bool) override {}
-    } menu;
-    StepQueue queue;
-    Runner runner(output, list, display, menu, interpreter, queue);
+    bench::SimulatedRun r(LoopProgram(passes));
+    Runner runner(r.output, r.list, r.display, r.menu, r.interpreter);
     runner.RxSlider1Change(5);
-    uint64_t steps = 0;
-    long growth = 0;
     for (auto _ : state) {
+        const double floor = BareInterpreterStepsPerSecond(passes);
         const uint64_t before = runner.StepsRun();
         const long rssBefore = ResidentKb();
+        const auto start = std::chrono::steady_clock::now();
         runner.Start();
-        while (runner.IsRunning()) queue.RunPending(10);
-        steps += runner.StepsRun() - before;
-        growth = std::max(growth, ResidentKb() - rssBefore);
+        runner.RunHere([] {}, std::nullopt);
+        const double seconds = SecondsSince(start);
+        Report(state, static_cast<double>(runner.StepsRun() - before) / seconds, floor, 0.5, ResidentKb() - rssBefore);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(steps));
-    state.counters["rss_growth_kb"] = static_cast<double>(growth);
 }
-BENCHMARK(CommandLineStepsAtTurbo5)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CommandLineStepsAtTurbo5)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(kelvara::bench::FiveTimes);
 
 } // namespace
 

@@ -10,7 +10,8 @@
 # is adding its source and its add_executable line; this script finds it.
 #
 #   scripts/bench.sh                 everything
-#   scripts/bench.sh NAME...         only these programs (the rest of the file is dropped)
+#   scripts/bench.sh NAME...         only these programs (their sections are replaced, the
+#                                    others kept as they are)
 # KELVARA_BUILD_DIR picks the build folder, KELVARA_JOBS the number of compile jobs,
 # KELVARA_BENCH_OUT the file written (default docs/benchmarks.md), KELVARA_BENCH_TIMEOUT
 # the seconds one program may take (default 900).
@@ -95,6 +96,30 @@ table_rows() {
   ' "$1"
 }
 
+# The sections of an earlier report with those of the programs just run put in their
+# place (a section belongs to the program its "ninja -C build NAME" line names); new
+# ones go at the end.
+merge_sections() { # old report, new sections
+  awk '
+    function owner(block,   m) { return match(block, /ninja -C build [^ ]+/) ? substr(block, RSTART + 15, RLENGTH - 15) : "" }
+    function flush() {
+      if (block == "") return
+      name = owner(block)
+      if (name in fresh) { if (!(name in used)) printf "%s", fresh[name]; used[name] = 1 }
+      else printf "%s", block
+      block = ""
+    }
+    FNR == 1 { file++ }
+    file == 1 { if (/^## /) { if (cur != "") fresh[owner(cur)] = cur; cur = "" } cur = cur $0 "\n"; next }
+    file == 2 && !started { if (cur != "") fresh[owner(cur)] = cur; cur = ""; if (!/^## /) next; started = 1 }
+    file == 2 { if (/^## /) flush(); block = block $0 "\n" }
+    END {
+      flush()
+      for (name in fresh) if (!(name in used)) printf "%s", fresh[name]
+    }
+  ' "$2" "$1"
+}
+
 programs=()
 if [ $# -gt 0 ]; then
   programs=("$@")
@@ -168,6 +193,11 @@ done
   echo "window, an hour of recording) the CPU column is empty; its counters say what it"
   echo "measured. The machine is shared, so times vary with its load."
   echo
-  cat "$sections"
-} >"$out"
+  if [ $# -gt 0 ] && [ -f "$out" ]; then
+    merge_sections "$out" "$sections"
+  else
+    cat "$sections"
+  fi
+} >"$out.new"
+mv "$out.new" "$out"
 echo "Wrote $out"

@@ -1,26 +1,15 @@
 #include "app/gui_step_hand_over.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 namespace kelvara::gui {
 
-namespace {
-
-// How long the pacing thread watches for the step to finish before it sleeps. A step
-// usually takes some ten microseconds; watching spares the GUI thread a wake-up call
-// per step, and the pacing thread keeps a processor busy in its pauses anyway.
-constexpr auto kWatch = std::chrono::microseconds(500);
-
-} // namespace
-
 struct GuiStepHandOver::Shared {
     std::mutex mutex;
     std::condition_variable finishedOne;
     std::atomic<bool> cancelled{false};
-    std::atomic<bool> sleeping{false};
     std::atomic<uint64_t> finished{0}; // number of the last step that ran
     uint64_t handed = 0;               // pacing thread only
 };
@@ -43,27 +32,20 @@ bool GuiStepHandOver::HandOver(const std::function<void()>& step) {
                 Shared& s;
                 uint64_t number;
                 ~Finish() {
+                    std::lock_guard lock(s.mutex);
                     s.finished.store(number);
-                    if (s.sleeping.load()) {
-                        std::lock_guard lock(s.mutex);
-                        s.finishedOne.notify_one();
-                    }
+                    s.finishedOne.notify_one();
                 }
             } finish{*keep, number};
             step();
         },
         Qt::QueuedConnection);
 
+    // At "Turbo" 5 one hand-over runs steps for some milliseconds, so sleeping here
+    // costs little; watching for the end would keep a processor busy meanwhile.
     const auto ran = [&] { return s.finished.load() >= number; };
-    const auto watchUntil = std::chrono::steady_clock::now() + kWatch;
-    while (std::chrono::steady_clock::now() < watchUntil) {
-        if (ran()) return true;
-        if (s.cancelled) return false;
-    }
     std::unique_lock lock(s.mutex);
-    s.sleeping = true;
     s.finishedOne.wait(lock, [&] { return ran() || s.cancelled; });
-    s.sleeping = false;
     return ran();
 }
 

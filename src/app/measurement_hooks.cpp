@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "app/main_window.h"
+#include "app/run_tab.h"
 
 namespace kelvara::gui {
 
@@ -66,6 +68,8 @@ void ApplyMeasurementHooks(TForm1& form) {
         const int index = std::atoi(page);
         if (index >= 0 && index < form.PageControl1->count()) form.PageControl1->setCurrentIndex(index);
     }
+    if (const char* run = std::getenv("KELVARA_START_RUN"); run && std::strcmp(run, "1") == 0)
+        form.runTab()->ButtonRUN->click();
     if (const char* report = std::getenv("KELVARA_REPORT_STARTUP"); report && std::strcmp(report, "1") == 0) {
         QWindow* window = form.windowHandle();
         if (window && window->isExposed())

@@ -18,7 +18,6 @@
 #include "program/line_list.h"
 #include "program/load_program_file.h"
 #include "program/runner.h"
-#include "program/step_hand_over.h"
 
 namespace kelvara::cli {
 
@@ -168,8 +167,9 @@ int RunCommand(int argc, char** argv) {
     OutputLines& output = options.final ? static_cast<OutputLines&>(finalLines) : terminal;
     NoDisplay display;
     NoMenu menu;
-    StepQueue queue;
-    Runner runner(output, list, display, menu, interpreter, queue);
+    // The steps run on this thread: with no window to keep alive there is nothing to hand
+    // them to.
+    Runner runner(output, list, display, menu, interpreter);
     runner.RxSlider1Change(options.turbo);
 
     using Steady = std::chrono::steady_clock;
@@ -178,15 +178,8 @@ int RunCommand(int argc, char** argv) {
                                                                   std::chrono::duration<double>(*options.maxSeconds)))
                               : std::nullopt;
     runner.Start();
-    bool timedOut = false;
-    while (runner.IsRunning()) {
-        // Keys come in between steps, as window messages do between the runner's steps.
-        if (queue.RunPending(10)) keys.Poll();
-        if (deadline && Steady::now() >= *deadline) {
-            timedOut = true;
-            break;
-        }
-    }
+    // Keys come in between steps, as window messages do between the runner's steps.
+    const bool timedOut = !runner.RunHere([&keys] { keys.Poll(); }, deadline);
     runner.Shutdown();
     if (options.final) PrintFinal(finalLines);
     return timedOut ? kExitTimeOut : 0;

@@ -1,5 +1,7 @@
 #include "program/runner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "program/interpreter.h"
@@ -10,7 +12,10 @@
 namespace kelvara {
 
 Runner::Runner(OutputLines& m, LineList& l, RunDisplay& d, PopupMenu& p, Interpreter& i, StepHandOver& h)
-    : memo(m), list(l), display(d), menu(p), interpreter(i), handOver(h), thread([this] { Execute(); }) {}
+    : memo(m), list(l), display(d), menu(p), interpreter(i), handOver(&h), thread([this] { Execute(); }) {}
+
+Runner::Runner(OutputLines& m, LineList& l, RunDisplay& d, PopupMenu& p, Interpreter& i)
+    : memo(m), list(l), display(d), menu(p), interpreter(i), handOver(nullptr) {}
 
 Runner::~Runner() { Shutdown(); }
 
@@ -21,7 +26,7 @@ void Runner::Shutdown() {
         suspended = true;
     }
     wake.notify_all();
-    handOver.Cancel();
+    if (handOver) handOver->Cancel();
     if (thread.joinable()) thread.join();
 }
 
@@ -54,26 +59,62 @@ void Runner::Execute() {
             if (quit) return;
             handedGeneration = generation;
         }
-        const std::function<void()> step = [this, handedGeneration] {
-            {
-                // Stop may have been clicked after this step was handed over.
-                std::lock_guard lock(mutex);
-                if (suspended || quit || generation != handedGeneration) return;
-            }
-            StepMethod();
-        };
-        if (!handOver.HandOver(step)) return;
+        const std::function<void()> steps = [this, handedGeneration] { RunBatch(handedGeneration); };
+        if (!handOver->HandOver(steps)) return;
         const int32_t delay = StepDelayMs.load(std::memory_order_relaxed);
-        if (delay > 0) Pause(static_cast<uint32_t>(delay));
+        if (delay > 0) Pause(static_cast<uint32_t>(delay), std::nullopt);
     }
 }
 
-void Runner::Pause(uint32_t ms) {
-    // A busy wait, as DelayMs: steps follow at millisecond accuracy. Only leaving early
-    // at shutdown is added, so that closing the window never waits for a pause.
-    const uint32_t start = clock.NowMs();
-    while (static_cast<uint32_t>(clock.NowMs() - start) < ms)
-        if (quit.load(std::memory_order_relaxed)) return;
+void Runner::RunBatch(uint64_t handedGeneration) {
+    using Steady = std::chrono::steady_clock;
+    const auto until = Steady::now() + std::chrono::milliseconds(BatchMs.load(std::memory_order_relaxed));
+    do {
+        {
+            // Stop may have been clicked after these steps were handed over, or a step
+            // of this batch ended the run.
+            std::lock_guard lock(mutex);
+            if (suspended || quit || generation != handedGeneration) return;
+        }
+        StepMethod();
+    } while (StepDelayMs.load(std::memory_order_relaxed) == 0 && Steady::now() < until);
+}
+
+bool Runner::Pause(uint32_t ms, std::optional<Deadline> end) {
+    using Steady = std::chrono::steady_clock;
+    const Deadline due = Steady::now() + std::chrono::milliseconds(ms);
+    const Deadline until = end ? std::min(due, *end) : due;
+    // Short sleeps, so that shutdown never waits for a long pause; the last moments are
+    // watched, so that steps still follow at the millisecond.
+    constexpr auto kSlice = std::chrono::milliseconds(20);
+    for (Deadline now = Steady::now(); now < WakeBefore(until); now = Steady::now()) {
+        if (quit.load(std::memory_order_relaxed)) return true;
+        SleepUntil(std::min(now + kSlice, WakeBefore(until)));
+    }
+    WaitUntil(until);
+    return until == due;
+}
+
+bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<Deadline> end) {
+    using Steady = std::chrono::steady_clock;
+    constexpr auto kCheckEvery = std::chrono::milliseconds(1);
+    auto nextCheck = Steady::now() + kCheckEvery;
+    while (running) {
+        StepMethod();
+        if (!running) break;
+        const int32_t delay = StepDelayMs.load(std::memory_order_relaxed);
+        if (delay > 0) {
+            betweenSteps();
+            if (!Pause(static_cast<uint32_t>(delay), end)) return false;
+            continue;
+        }
+        const auto now = Steady::now();
+        if (now < nextCheck) continue;
+        betweenSteps();
+        if (end && now >= *end) return false;
+        nextCheck = now + kCheckEvery;
+    }
+    return true;
 }
 
 void Runner::StepMethod() {

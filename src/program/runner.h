@@ -2,7 +2,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/clock.h"
@@ -28,14 +30,19 @@ public:
     virtual void SetAutoPopup(bool on) = 0;
 };
 
-// Paces a program run: a thread of its own hands one interpreter step after the other
-// to the main thread and pauses StepDelayMs between them. Everything but the pacing
-// (the step, the controls, suspend and resume) happens on the main thread.
+// Paces a program run: a thread of its own hands the interpreter's steps to the main
+// thread and pauses StepDelayMs between them. Everything but the pacing (the steps, the
+// controls, suspend and resume) happens on the main thread. Without a pause, one
+// hand-over runs steps for up to BatchMs, so the hand-over costs little per step and the
+// main thread's events still come in between. A host without an event loop of its own
+// makes the runner without a hand-over and runs the program with RunHere instead.
 class Runner {
 public:
     // Created suspended; the thread runs until the runner is destroyed.
     Runner(OutputLines& memo, LineList& list, RunDisplay& display, PopupMenu& menu, Interpreter& interpreter,
            StepHandOver& handOver);
+    // No thread: Start only sets the run going, RunHere runs it.
+    Runner(OutputLines& memo, LineList& list, RunDisplay& display, PopupMenu& menu, Interpreter& interpreter);
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
@@ -66,15 +73,24 @@ public:
 
     static int32_t StepDelayForSlider(int value);
 
+    // Runs the started program on the calling thread, pausing as the pacing thread does,
+    // until it ends, is stopped, or the clock reaches end (then false: the run is left
+    // as it is). betweenSteps gets the host's input in: after every step that is
+    // followed by a pause, otherwise about every millisecond.
+    bool RunHere(const std::function<void()>& betweenSteps, std::optional<Deadline> end);
+
     // The pause after each step in ms; written by the main thread, read by the pacer.
     std::atomic<int32_t> StepDelayMs{500};
+    // How long one hand-over may run steps when there is no pause; 0: one step each.
+    std::atomic<int32_t> BatchMs{2};
 
     // Steps that ran since creation.
     uint64_t StepsRun() const { return stepsRun; }
 
 private:
     void Execute();
-    void Pause(uint32_t ms);
+    void RunBatch(uint64_t handedGeneration);
+    bool Pause(uint32_t ms, std::optional<Deadline> end);
     void EndRun();
 
     OutputLines& memo;
@@ -82,8 +98,7 @@ private:
     RunDisplay& display;
     PopupMenu& menu;
     Interpreter& interpreter;
-    StepHandOver& handOver;
-    SteadyClock clock; // the pacing thread's own: the host's clock may not be shared
+    StepHandOver* handOver; // none for RunHere
     bool running = false; // main thread only
 
     mutable std::mutex mutex;

@@ -15,8 +15,8 @@ public:
     virtual void Cancel() = 0;
 };
 
-// A hand-over for a host whose main thread runs its own loop (the command line): the
-// main thread calls RunPending to run the step that waits, if any.
+// A hand-over for a host whose main thread runs its own loop without Qt's: the main
+// thread calls RunPending to run the step that waits, if any.
 class StepQueue final : public StepHandOver {
 public:
     bool HandOver(const std::function<void()>& step) override;

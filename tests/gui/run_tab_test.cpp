@@ -127,6 +127,49 @@ private slots:
         QVERIFY(runner->Suspended());
     }
 
+    void atTurbo5BatchedStepsWriteTheSameAsOneStepPerHandOver() {
+        const QStringList body{"Wiederhole", "\tZahl + 3", "\tAusgang 2 = T", "\tSchreibe Zahl Eingänge",
+                               "Bis Zahl > 250", "Ausgang 5 = I"};
+        QString texts[2];
+        int outputs[2] = {-1, -1};
+        for (int batchMs : {0, 2}) {
+            FakeClock clock;
+            auto form = Program(clock, body);
+            RunTab* run = form->runTab();
+            run->runner()->BatchMs = batchMs;
+            run->RxSlider1->setValue(5);
+            run->ButtonRUN->click();
+            QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
+            texts[batchMs ? 1 : 0] = run->Memo1->toPlainText();
+            outputs[batchMs ? 1 : 0] = form->station().device().GetDigitalOutputs();
+        }
+        QCOMPARE(texts[0].count('\n'), 83);
+        QCOMPARE(texts[1], texts[0]);
+        QCOMPARE(outputs[1], outputs[0]);
+    }
+
+    void atTurbo5TheListShowsTheLineOfTheLastStepWheneverTheWindowPaints() {
+        FakeClock clock;
+        auto form = Program(clock, kEndless);
+        RunTab* run = form->runTab();
+        QListWidget* list = form->programPage()->ListBox1;
+        run->RxSlider1->setValue(5);
+        int looked = 0, wrong = 0;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            const auto selected = list->selectedItems();
+            const int marked = form->station().interpreter().MarkedLine;
+            ++looked;
+            if (selected.size() != 1 || list->row(selected.front()) != marked) ++wrong;
+        });
+        run->ButtonRUN->click();
+        look.start(1);
+        QTRY_VERIFY(looked > 30);
+        run->ButtonRUN->click();
+        QVERIFY(run->runner()->StepsRun() > 30);
+        QCOMPARE(wrong, 0);
+    }
+
     void theSliderSetsThePaceDuringARun() {
         FakeClock clock;
         auto form = Program(clock, kEndless);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "hardware/scripted_serial_port.h"
+#include "hardware/serial_definition.h"
 #include "interpreter_fixture.h"
 #include "program/runner.h"
 #include "program/step_hand_over.h"
@@ -10,6 +12,7 @@
 using namespace kelvara;
 using kelvara::test::InterpreterRig;
 using kelvara::test::Program;
+using kelvara::test::ScriptedSerialPortOpener;
 
 namespace {
 
@@ -71,6 +74,7 @@ struct RunnerRig {
         : program(std::move(lines)),
           runner(program.output, program.list, display, menu, program.interpreter, handOver ? *handOver : queue) {
         runner.RxSlider1Change(5);
+        runner.BatchMs = 0; // one step per hand-over, so that a test can hold and count them
     }
     // Runs handed-over steps on this thread until the runner suspends itself.
     void RunUntilSuspended(int maxSteps = 100000) {
@@ -269,6 +273,140 @@ TEST(Runner, EndsItsThreadDuringALongPause) {
     ASSERT_TRUE(rig.queue.RunPending(1000));
     rig.runner.Shutdown();
     EXPECT_FALSE(rig.queue.RunPending(10));
+}
+
+// Counts the hand-overs of the queue it passes them to.
+class CountingQueue final : public StepHandOver {
+public:
+    bool HandOver(const std::function<void()>& step) override {
+        ++handOvers;
+        return queue.HandOver(step);
+    }
+    void Cancel() override { queue.Cancel(); }
+    StepQueue queue;
+    std::atomic<int> handOvers{0};
+};
+
+// A program that reads and writes a scripted SIOS on every pass and writes its lines.
+struct SiosRun {
+    FakeClock clock{0, 1}; // the box's 2 ms waits end by reading the clock
+    ScriptedSerialPortOpener ports{&clock};
+    Device device{clock};
+    TableKeyState keys;
+    VectorLineList list{InterpreterRig::ToCp1252(
+        Program({"Wiederhole", "\tZahl + 1", "\tAusgang 3 = T", "\tSchreibe Zahl A-Eingang Eingänge",
+                 "Bis Zahl = 40"}))};
+    VectorOutputLines output;
+    Interpreter interpreter{device, clock, keys, PlainNumbers};
+    FakeDisplay display;
+    FakeMenu menu;
+
+    SiosRun() {
+        for (int i = 0; i < 20000; ++i) ports.Port("COM1").replies.push_back((i * 37) % 256);
+        device.SetSerialPortOpener(&ports);
+        device.OpenSerialPort(SerialDefinitionForPort(kSerialTemplate19200, 1));
+        device.HardwareKind = hkSios;
+    }
+    const std::vector<int>& Sent() { return ports.Port("COM1").sent; }
+};
+
+enum class Way { OneStepPerHandOver, Batched, WholeRunInOneHandOver, OnThisThread };
+
+struct WayCase {
+    const char* name;
+    Way way;
+};
+
+void PrintTo(const WayCase& c, std::ostream* os) { *os << c.name; }
+
+// Runs the program to its end the given way; returns the number of hand-overs.
+int RunTheWay(SiosRun& r, Way way, int turbo) {
+    if (way == Way::OnThisThread) {
+        Runner runner(r.output, r.list, r.display, r.menu, r.interpreter);
+        runner.RxSlider1Change(turbo);
+        runner.Start();
+        EXPECT_TRUE(runner.RunHere([] {}, std::nullopt));
+        return 0;
+    }
+    CountingQueue counting;
+    Runner runner(r.output, r.list, r.display, r.menu, r.interpreter, counting);
+    runner.RxSlider1Change(turbo);
+    runner.BatchMs = way == Way::OneStepPerHandOver ? 0 : way == Way::Batched ? 2 : 60000;
+    runner.Start();
+    while (runner.IsRunning()) counting.queue.RunPending(1000);
+    runner.Shutdown();
+    return counting.handOvers;
+}
+
+class RunnerWays : public ::testing::TestWithParam<WayCase> {};
+
+TEST_P(RunnerWays, ShowTheSameLinesAndSendTheBoxTheSameBytesAsOneStepPerHandOver) {
+    SiosRun reference;
+    const int steps = RunTheWay(reference, Way::OneStepPerHandOver, 5);
+    ASSERT_EQ(reference.output.lines.size(), 40u);
+    ASSERT_GE(reference.Sent().size(), 40u * 4);
+
+    SiosRun r;
+    RunTheWay(r, GetParam().way, 5);
+    EXPECT_EQ(r.output.lines, reference.output.lines);
+    EXPECT_EQ(r.Sent(), reference.Sent());
+    EXPECT_EQ(r.ports.Port("COM1").reads, reference.ports.Port("COM1").reads);
+    EXPECT_EQ(r.device.HardwareKind, hkSios);
+    EXPECT_FALSE(r.display.running);
+    EXPECT_TRUE(r.menu.autoPopup);
+    EXPECT_EQ(r.interpreter.CurrentLine, 0);
+    EXPECT_EQ(r.interpreter.Zahl, reference.interpreter.Zahl);
+    EXPECT_GT(steps, 40 * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RunnerWays,
+                         ::testing::Values(WayCase{"Batched", Way::Batched},
+                                           WayCase{"WholeRunInOneHandOver", Way::WholeRunInOneHandOver},
+                                           WayCase{"OnThisThread", Way::OnThisThread}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Runner, WithoutAPauseOneHandOverRunsManyStepsAndWithAPauseOneEach) {
+    SiosRun fast;
+    const int fastHandOvers = RunTheWay(fast, Way::WholeRunInOneHandOver, 5);
+    EXPECT_EQ(fastHandOvers, 1);
+
+    SiosRun paced;
+    const int pacedHandOvers = RunTheWay(paced, Way::WholeRunInOneHandOver, 4);
+    EXPECT_EQ(paced.output.lines, fast.output.lines);
+    SiosRun reference;
+    EXPECT_EQ(pacedHandOvers, RunTheWay(reference, Way::OneStepPerHandOver, 5));
+}
+
+TEST(Runner, AStopBeforeABatchRunsEndsTheRunAtTheStepBoundary) {
+    HeldHandOver held;
+    RunnerRig rig(Program({"Wiederhole", "Bis Zahl = 1"}), &held);
+    rig.runner.BatchMs = 60000;
+    rig.runner.ButtonRUNClick();
+    ASSERT_TRUE(held.WaitForStep());
+    rig.runner.ButtonRUNClick(); // Stop, with the batch already handed over
+    held.RunHeldStep();
+    EXPECT_EQ(rig.runner.StepsRun(), 0u);
+    EXPECT_FALSE(rig.runner.IsRunning());
+    rig.runner.Shutdown();
+}
+
+TEST(Runner, RunHereStopsAtTheEndTimeAndLeavesTheRunAsItIs) {
+    RunnerRig rig(Program({"Wiederhole", "Bis Zahl = 1"}));
+    Runner runner(rig.program.output, rig.program.list, rig.display, rig.menu, rig.program.interpreter);
+    runner.RxSlider1Change(5);
+    int between = 0;
+    runner.Start();
+    EXPECT_FALSE(runner.RunHere([&] { ++between; }, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+    EXPECT_TRUE(runner.IsRunning());
+    EXPECT_GT(between, 0);
+    EXPECT_GT(runner.StepsRun(), 0u);
+
+    // At a pause the host hears of every step.
+    runner.RxSlider1Change(4);
+    const uint64_t before = runner.StepsRun();
+    between = 0;
+    EXPECT_FALSE(runner.RunHere([&] { ++between; }, std::chrono::steady_clock::now() + std::chrono::milliseconds(35)));
+    EXPECT_EQ(static_cast<uint64_t>(between), runner.StepsRun() - before);
 }
 
 } // namespace
