@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -152,6 +153,12 @@ private:
 };
 
 } // namespace
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (Runner* runner = run->runner()) runner->Stop();
+    if (program->files().AskToSaveChanges()) event->accept();
+    else event->ignore();
+}
 
 void TForm1::FormShow() {
     // 1. Search for the hardware and show what was found. A silent port costs a quarter

@@ -96,6 +96,7 @@ void ProgramPage::ResetRun() {
 void ProgramPage::SetUpNewProgram() {
     tabs->SetFixedListsToFirstItem();
     NewProgram(*listLines);
+    programFiles->MarkUnchanged();
 }
 
 } // namespace kelvara::gui
