@@ -24,6 +24,7 @@
 #include "app/program_page.h"
 #include "app/qt_user_prompt.h"
 #include "app/run_tab.h"
+#include "app/window_shortcuts.h"
 #include "widgets/text.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
@@ -105,6 +106,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     connect(Timer1, &QTimer::timeout, io, &IoPage::Timer1Timer);
 
     FormCreate();
+    AddWindowShortcuts(*this);
 }
 
 TForm1::~TForm1() { FormDestroy(); }

@@ -87,6 +87,7 @@ RunTab::RunTab(Station& s, ProgramPage& p) : QWidget(nullptr), station(s), progr
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true); // the Tab key leads on, out of the output window
     layout->addWidget(Memo1, 1);
 
     memoLines = std::make_unique<MemoLines>(Memo1);
