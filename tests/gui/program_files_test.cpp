@@ -122,15 +122,9 @@ class ProgramFilesTest : public QObject {
 
     // Chooses the file in the next file dialog and confirms it.
     void AnswerFileDialog(const QString& path, QFileDialog** seen = nullptr) {
-        AnswerNextModal([path, seen](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog) return w->close(), void();
-            if (seen) *seen = dialog;
-            // As a user does: go to the folder, type the name, confirm.
-            const QFileInfo file(path);
-            dialog->setDirectory(file.absolutePath());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file.fileName());
-            static_cast<QDialog*>(dialog)->accept();
+        AnswerNextModal([choose = ChooseFile(path), seen](QWidget* w) {
+            if (seen) *seen = qobject_cast<QFileDialog*>(w);
+            choose(w);
         });
     }
 
@@ -163,7 +157,8 @@ class ProgramFilesTest : public QObject {
             AnswerInTurn(answers);
         });
     }
-    std::function<void(QWidget*)> ChooseFile(const QString& path) {
+    // As a user does: go to the folder, type the name, confirm.
+    static std::function<void(QWidget*)> ChooseFile(const QString& path) {
         return [path](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog) return w->close(), void();
