@@ -371,6 +371,17 @@ private slots:
         if (tab == 10) QCOMPARE(Find<QComboBox>("CF01")->currentText(), QString("="));
     }
 
+    void f2InTheListBringsTheCurrentLineBackAsADoubleClickDoes() {
+        QApplication::setActiveWindow(form->programPage());
+        QVERIFY(QTest::qWaitForWindowActive(form->programPage()));
+        list->insertItem(1, " Ausgang 3 = T");
+        ClickLine(1);
+        QTest::keyClick(list, Qt::Key_F2);
+        QCOMPARE(pc2->currentIndex(), 0);
+        QCOMPARE(Find<QComboBox>("CC0001")->currentText(), QString("3"));
+        QCOMPARE(Find<QComboBox>("CC0002")->currentText(), QString("T"));
+    }
+
     void aDoubleClickOnALineWithoutATabChangesNothing() {
         list->insertItem(1, " Bis Tastendruck");
         auto* output = Find<QComboBox>("CC0001");
