@@ -272,6 +272,49 @@ private slots:
         QCOMPARE(version->grab().toImage(), label);
     }
 
+    // Reached with the Tab key, the chart opens its menu on Shift+F10 and shows a frame
+    // while it has the focus only.
+    void shiftF10OpensTheMenuOfEachChart_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("TY-Schreiber") << 2 << "YTDiagram" << "PopupMenu2";
+        QTest::newRow("XY-Schreiber") << 3 << "xydiagram" << "xymenu";
+        QTest::newRow("Bit-Schreiber") << 4 << "dddiagram" << "ddmenu";
+    }
+    void shiftF10OpensTheMenuOfEachChart() {
+        QFETCH(int, page);
+        QFETCH(QString, chart);
+        QFETCH(QString, menu);
+        form->PageControl1->setCurrentIndex(page);
+        form->PageControl1->setFocus(Qt::TabFocusReason);
+        auto* diagram = form->findChild<QWidget*>(chart);
+        QVERIFY(diagram);
+        QApplication::processEvents();
+        const QImage unfocused = diagram->grab().toImage();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != diagram; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), diagram);
+        QVERIFY(diagram->grab().toImage() != unfocused);
+
+        QString opened;
+        std::function<void(int)> closeMenu = [&](int triesLeft) {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            } else if (triesLeft > 0) {
+                QTimer::singleShot(10, this, [&closeMenu, triesLeft] { closeMenu(triesLeft - 1); });
+            }
+        };
+        QTimer::singleShot(10, this, [&closeMenu] { closeMenu(500); });
+        QTest::keyClick(diagram, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(opened, menu);
+
+        form->PageControl1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QCOMPARE(diagram->grab().toImage(), unfocused);
+    }
+
     void spaceOrReturnOnTheVersionLabelOpensTheWebPage() {
         auto* version = form->findChild<TRxLabel*>("RxLabel2");
         QSignalSpy clicked(version, &TRxLabel::clicked);
