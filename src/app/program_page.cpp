@@ -92,6 +92,11 @@ ProgramPage::ProgramPage(Station& s) : QWidget(nullptr), station(s) {
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (autoPopup) PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));
     });
+    // Shift+F10 opens the menu at the current line, as the menu key does.
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ListBox1, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] {
+                emit ListBox1->customContextMenuRequested(ListBox1->visualItemRect(ListBox1->currentItem()).center());
+            });
 }
 
 ProgramPage::~ProgramPage() = default;

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -140,6 +141,19 @@ private slots:
         // While a program runs the menu does not open, and its keys rest too.
         form->runTab()->runner()->Start();
         QCOMPARE(DialogOpenedBy(combination), QString());
+        form->runTab()->runner()->Stop();
+    }
+
+    void shiftF10OpensTheListMenuExceptDuringARun() {
+        form->SetActivePage(5);
+        ProgramPage* page = form->programPage();
+        page->ListBox1->setFocus(Qt::TabFocusReason);
+        Press(Qt::SHIFT | Qt::Key_F10);
+        QVERIFY(page->PopupMenu1->isVisible());
+        page->PopupMenu1->hide();
+        form->runTab()->runner()->Start();
+        Press(Qt::SHIFT | Qt::Key_F10);
+        QVERIFY(!page->PopupMenu1->isVisible());
         form->runTab()->runner()->Stop();
     }
 
