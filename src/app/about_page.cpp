@@ -36,6 +36,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     RxLabel2->setShadowSize(0);
     RxLabel2->setTransparent(true);
     RxLabel2->setCursor(Qt::PointingHandCursor);
+    RxLabel2->setFocusPolicy(Qt::StrongFocus); // the web page from the keyboard too
     layout->addWidget(RxLabel2);
 }
 

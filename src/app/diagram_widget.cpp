@@ -1,6 +1,7 @@
 #include "app/diagram_widget.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -53,6 +54,11 @@ void DiagramWidget::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     p.drawImage(0, 0, picture);
+    if (hasFocus()) {
+        // Over the picture, not into it: a copy of the chart stays as it was drawn.
+        p.setPen(QPen(ToQColor(chart.ColorText()), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void DiagramWidget::resizeEvent(QResizeEvent*) {
@@ -62,8 +68,32 @@ void DiagramWidget::resizeEvent(QResizeEvent*) {
 
 void DiagramWidget::showEvent(QShowEvent*) { chart.Invalidate(); }
 
+void DiagramWidget::SetPopupMenu(QMenu* menu) {
+    popup = menu;
+    setFocusPolicy(menu ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void DiagramWidget::contextMenuEvent(QContextMenuEvent* event) {
     if (popup) popup->exec(event->globalPos());
+}
+
+void DiagramWidget::keyPressEvent(QKeyEvent* event) {
+    // The menu key comes as a context-menu event of its own; Shift+F10 does not.
+    if (popup && event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        popup->exec(mapToGlobal(rect().center()));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DiagramWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DiagramWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace kelvara::gui

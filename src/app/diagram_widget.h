@@ -25,8 +25,9 @@ public:
     TDiagram& diagram() { return chart; }
     const QImage& image() const { return picture; }
 
-    // The chart's context menu (PopUpMenu).
-    void SetPopupMenu(QMenu* menu) { popup = menu; }
+    // The chart's context menu (PopUpMenu). A chart with a menu is a stop of the Tab key,
+    // so that the menu opens from the keyboard too (the menu key, Shift+F10).
+    void SetPopupMenu(QMenu* menu);
     QMenu* PopupMenu() const { return popup; }
 
     // How many values the chart's recorder keeps now, for screen readers; the page that
@@ -44,6 +45,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void NewCanvas(QSize size);

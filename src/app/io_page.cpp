@@ -127,6 +127,12 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
     HardFind->setGeometry(220, 228, 205, 25);
     connect(HardFind, &QPushButton::clicked, this, &IoPage::HardFindClicked);
 
+    // The Tab key goes in reading order: output 7 stands on the left, output 0 on the right.
+    QList<QWidget*> order;
+    for (const Tagged<TRxSwitch>& sw : switches) order.prepend(sw.control.data());
+    order << NoHard << HardFind;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
     connect(&station, &Station::scalesChanged, this, [this](double, const std::string& meterScale) {
         for (AnalogMeter* meter : {Anal1, Anal2}) {
             meter->Anal().SetScale(meterScale);

@@ -39,8 +39,13 @@ bool ListBoxLines::IsSelected(int index) const {
     return item && item->isSelected();
 }
 
+// A line selected from code is the one the user is to look at: the line marked during a
+// run, a new line's place, the first line of a loaded program.
 void ListBoxLines::SetSelected(int index, bool selected) {
-    if (QListWidgetItem* item = list->item(index)) item->setSelected(selected);
+    QListWidgetItem* item = list->item(index);
+    if (!item) return;
+    item->setSelected(selected);
+    if (selected) list->scrollToItem(item);
 }
 
 void ListBoxLines::ClearSelection() { list->clearSelection(); }

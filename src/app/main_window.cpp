@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -29,6 +30,7 @@
 #include "widgets/text.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
+#include "app/window_shortcuts.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/qt_surface.h"
 #include "widgets/rx_label.h"
@@ -109,6 +111,7 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     connect(Timer1, &QTimer::timeout, io, &IoPage::Timer1Timer);
 
     FormCreate();
+    AddWindowShortcuts(*this);
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -157,6 +160,12 @@ private:
 };
 
 } // namespace
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (Runner* runner = run->runner()) runner->Stop();
+    if (program->files().AskToSaveChanges()) event->accept();
+    else event->ignore();
+}
 
 void TForm1::FormShow() {
     // 1. Search for the hardware and show what was found. A silent port costs a quarter

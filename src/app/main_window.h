@@ -70,6 +70,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A running program stops first; a changed one is offered for saving, and "Abbrechen"
+    // keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
     // Files dropped from the file manager load as program files (ProgramFiles::DropFiles).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

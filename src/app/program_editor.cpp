@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include "app/command_tabs.h"
@@ -18,6 +19,9 @@ ProgramEditor::ProgramEditor(QListWidget* listBox1, LineList& l, CommandTabs& t,
     for (QPushButton* ok : tabs.OkButtons()) connect(ok, &QPushButton::clicked, this, &ProgramEditor::Button1Click);
     listBox->installEventFilter(this);
     listBox->viewport()->installEventFilter(this);
+    // The double click from the keyboard; Return is the default button's.
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), listBox, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, &ProgramEditor::ShowLineInTabs);
 }
 
 void ProgramEditor::Button1Click() {

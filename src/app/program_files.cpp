@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -88,6 +89,7 @@ ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
     case ProgramFileStatus::Accepted:
         window->window()->setWindowTitle(kTitle + " - " + ShownFileName(path));
         Remember(path);
+        MarkUnchanged();
         break;
     }
     return content.status;
@@ -113,7 +115,28 @@ bool ProgramFiles::SaveProgramFile(const QString& path) {
     }
     window->window()->setWindowTitle(kTitle + " - " + path);
     Remember(path);
+    MarkUnchanged();
     return true;
+}
+
+void ProgramFiles::MarkUnchanged() { unchanged = AllLines(lines); }
+
+bool ProgramFiles::IsChanged() const { return AllLines(lines) != unchanged; }
+
+bool ProgramFiles::AskToSaveChanges() {
+    if (!IsChanged()) return true;
+    QMessageBox box(QMessageBox::Question, kTitle, QString::fromUtf8("Das Programm wurde geändert. Änderungen speichern?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window);
+    // Qt ships no German button texts unless its translations are installed.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return SaveWithDialog();
+    case QMessageBox::No: return true;
+    default: return false;
+    }
 }
 
 bool ProgramFiles::PrintProgram(QPrinter& device) {
@@ -147,6 +170,7 @@ bool ProgramFiles::PrintProgram(QPrinter& device) {
 }
 
 void ProgramFiles::DropFiles(const QStringList& paths) {
+    if (paths.isEmpty() || !AskToSaveChanges()) return;
     for (const QString& path : paths)
         if (LoadProgramFile(path) == ProgramFileStatus::ReadError) break;
 }
@@ -156,20 +180,25 @@ bool ProgramFiles::OpenCommandLineFile(const QStringList& arguments) {
 }
 
 void ProgramFiles::Neu1Click() {
+    if (!AskToSaveChanges()) return;
     NewProgram(lines);
+    MarkUnchanged();
     if (resetRun) resetRun();
 }
 
 void ProgramFiles::ffnen1Click() {
+    if (!AskToSaveChanges()) return;
     if (OpenDialog1->exec() != QDialog::Accepted) return;
     const QStringList chosen = OpenDialog1->selectedFiles();
     if (!chosen.isEmpty()) LoadProgramFile(chosen.first());
 }
 
-void ProgramFiles::Speichern1Click() {
-    if (SaveDialog1->exec() != QDialog::Accepted) return;
+void ProgramFiles::Speichern1Click() { SaveWithDialog(); }
+
+bool ProgramFiles::SaveWithDialog() {
+    if (SaveDialog1->exec() != QDialog::Accepted) return false;
     const QStringList chosen = SaveDialog1->selectedFiles();
-    if (!chosen.isEmpty()) SaveProgramFile(chosen.first());
+    return !chosen.isEmpty() && SaveProgramFile(chosen.first());
 }
 
 void ProgramFiles::Drucken1Click() {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "program/program_file.h"
 
@@ -42,16 +44,27 @@ public:
     bool SaveProgramFile(const QString& path);
     // The program as plain lines on the printer, one empty line first.
     bool PrintProgram(QPrinter& printer);
-    // Loads the files in order; a file that cannot be read stops the rest.
+    // Loads the files in order, after the save question; a file that cannot be read stops
+    // the rest.
     void DropFiles(const QStringList& paths);
     // The first argument, if any; whether it was accepted as a program file.
     bool OpenCommandLineFile(const QStringList& arguments);
+
+    // The program as it is now counts as the one last loaded or saved: a list that
+    // differs from it holds unsaved work.
+    void MarkUnchanged();
+    bool IsChanged() const;
+    // Before the program is replaced or the window closes: asks whether a changed program
+    // is to be saved ("Ja" saves it through the save dialog). False when the user cancels
+    // there or in the question, or the save fails: then the action must not go on.
+    bool AskToSaveChanges();
 
     // Where the file dialogs start: the folder of the last file opened or saved in this
     // run, else the user's documents folder, else the home folder.
     QString DialogFolder() const;
 
 public slots:
+    // "&Neu" and "Öffnen ..." ask the save question first.
     void Neu1Click();
     void ffnen1Click();
     void Speichern1Click();
@@ -59,6 +72,8 @@ public slots:
 
 private:
     void ShowError(const QString& text);
+    // The save dialog, then the save; whether the program was saved.
+    bool SaveWithDialog();
     void Remember(const QString& path);
 
     QWidget* window;
@@ -66,6 +81,7 @@ private:
     std::function<void()> resetRun;
     std::unique_ptr<QPrinter> printer;
     QString lastFolder;
+    std::vector<std::string> unchanged;
 };
 
 } // namespace kelvara::gui

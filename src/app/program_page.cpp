@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QListWidget>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -56,20 +57,23 @@ ProgramPage::ProgramPage(Station& s) : QWidget(nullptr), station(s) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
+    // The file entries have a key of their own on this page, left out of the menu's look;
+    // like the menu, they rest while a program runs.
     const struct {
         const char* name;
         const char* text;
         void (ProgramEditor::*editor)();
         void (ProgramFiles::*files)();
+        QKeyCombination key;
     } entries[] = {
-        {"Lschen2", "Zeile Löschen", &ProgramEditor::Lschen2Click, nullptr},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"Neu1", "&Neu", nullptr, &ProgramFiles::Neu1Click},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"ffnen1", "Öffnen ...", nullptr, &ProgramFiles::ffnen1Click},
-        {"Speichern1", "Speichern ...", nullptr, &ProgramFiles::Speichern1Click},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"Drucken1", "Drucken", nullptr, &ProgramFiles::Drucken1Click},
+        {"Lschen2", "Zeile Löschen", &ProgramEditor::Lschen2Click, nullptr, {}},
+        {nullptr, nullptr, nullptr, nullptr, {}},
+        {"Neu1", "&Neu", nullptr, &ProgramFiles::Neu1Click, Qt::CTRL | Qt::Key_N},
+        {nullptr, nullptr, nullptr, nullptr, {}},
+        {"ffnen1", "Öffnen ...", nullptr, &ProgramFiles::ffnen1Click, Qt::CTRL | Qt::Key_O},
+        {"Speichern1", "Speichern ...", nullptr, &ProgramFiles::Speichern1Click, Qt::CTRL | Qt::Key_S},
+        {nullptr, nullptr, nullptr, nullptr, {}},
+        {"Drucken1", "Drucken", nullptr, &ProgramFiles::Drucken1Click, Qt::CTRL | Qt::Key_P},
     };
     for (const auto& e : entries) {
         if (!e.name) {
@@ -80,10 +84,19 @@ ProgramPage::ProgramPage(Station& s) : QWidget(nullptr), station(s) {
         a->setObjectName(e.name);
         if (e.editor) connect(a, &QAction::triggered, programEditor, e.editor);
         else connect(a, &QAction::triggered, programFiles, e.files);
+        if (e.key.key() == Qt::Key_unknown) continue;
+        connect(new QShortcut(QKeySequence(e.key), this), &QShortcut::activated, a, [this, a] {
+            if (autoPopup) a->trigger();
+        });
     }
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (autoPopup) PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));
     });
+    // Shift+F10 opens the menu at the current line, as the menu key does.
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ListBox1, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] {
+                emit ListBox1->customContextMenuRequested(ListBox1->visualItemRect(ListBox1->currentItem()).center());
+            });
 }
 
 ProgramPage::~ProgramPage() = default;
@@ -96,6 +109,7 @@ void ProgramPage::ResetRun() {
 void ProgramPage::SetUpNewProgram() {
     tabs->SetFixedListsToFirstItem();
     NewProgram(*listLines);
+    programFiles->MarkUnchanged();
 }
 
 } // namespace kelvara::gui

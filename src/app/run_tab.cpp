@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -85,6 +87,7 @@ RunTab::RunTab(Station& s, ProgramPage& p) : QWidget(nullptr), station(s), progr
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true); // the Tab key leads on, out of the output window
     layout->addWidget(Memo1, 1);
 
     memoLines = std::make_unique<MemoLines>(Memo1);
@@ -95,6 +98,14 @@ RunTab::RunTab(Station& s, ProgramPage& p) : QWidget(nullptr), station(s), progr
     tabs->addTab(this, "RUN");
     tabs->setCurrentWidget(this);
 
+    // "&Start" is the default button: Return on the tab and in the program list starts
+    // and stops the run. The output window keeps Return for its own lines.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        connect(new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut), &QShortcut::activated,
+                this, &RunTab::ButtonRUNClick);
+        connect(new QShortcut(key, program.ListBox1, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+                this, &RunTab::ButtonRUNClick);
+    }
     connect(ButtonRUN, &QPushButton::clicked, this, &RunTab::ButtonRUNClick);
     connect(RxSlider1, &QSlider::valueChanged, this, &RunTab::RxSlider1Change);
     connect(CheckBox2, &QCheckBox::clicked, this, &RunTab::CheckBox2Click);

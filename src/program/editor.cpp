@@ -121,12 +121,20 @@ void NewProgram(LineList& list) {
 }
 
 void DeleteLines(LineList& list) {
-    if (list.Count() <= 2) return;
-    const int i = list.CurrentLine();
-    if (i <= 0 || i >= list.Count() - 1) return;
-    while (i < list.Count() - 1 && list.IsSelected(i)) list.Delete(i);
-    list.SetCurrentLine(i);
-    list.SetSelected(i, true);
+    // From the bottom up, so that the lines still to be looked at keep their numbers.
+    int deleted = 0;
+    int after = -1; // the line below the bottom-most deleted one, numbered as before
+    for (int i = list.Count() - 2; i >= 1; --i) {
+        if (!list.IsSelected(i)) continue;
+        if (after < 0) after = i + 1;
+        list.Delete(i);
+        ++deleted;
+    }
+    if (deleted == 0) return;
+    const int next = after - deleted;
+    list.ClearSelection();
+    list.SetCurrentLine(next);
+    list.SetSelected(next, true);
 }
 
 LineRecall RecallLine(const std::string& line, const std::vector<CommandTabFields>& tabs) {

@@ -59,8 +59,8 @@ void InsertBlock(LineList& list, int kind, const std::string& condition);
 // A new program: "PROGRAMM" and "ENDE.", the latter current and selected.
 void NewProgram(LineList& list);
 
-// Deletes the selected run of lines that starts at the current line; the first and the
-// last line of the program stay.
+// Deletes every selected line but the first and the last of the program, and selects the
+// line after the lowest one deleted.
 void DeleteLines(LineList& list);
 
 // What a double click on a line brings up: the tab whose caption starts the line, and the

@@ -1,5 +1,6 @@
 #include "widgets/rx_label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -64,6 +65,21 @@ void TRxLabel::paintEvent(QPaintEvent*) {
     }
     p.setPen(isEnabled() ? color : palette().color(QPalette::Disabled, QPalette::WindowText));
     p.drawText(area, static_cast<int>(align), shown);
+    if (hasFocus()) {
+        // Drawn only with the focus, so that the label looks as ever without it.
+        p.setPen(QPen(color, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(p.boundingRect(area, static_cast<int>(align), shown).adjusted(-2, -1, 1, 0).intersected(
+            rect().adjusted(0, 0, -1, -1)));
+    }
+}
+
+void TRxLabel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TRxLabel::mouseReleaseEvent(QMouseEvent* event) {

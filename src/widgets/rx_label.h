@@ -5,7 +5,8 @@
 namespace kelvara::gui {
 
 // Label with a shadow drawn below and to the right of its text. The caption may hold
-// several lines ("\r\n" or "\n"); "&&" shows as one "&". Raises clicked() on a click.
+// several lines ("\r\n" or "\n"); "&&" shows as one "&". Raises clicked() on a click,
+// and, once given a focus policy, on Space or Return while it has the focus.
 class TRxLabel : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString text;

@@ -292,6 +292,38 @@ private slots:
         QCOMPARE(SelectedRows(list), QList<int>{3});
     }
 
+    // Shift-click leaves the focus on the line clicked last: either end of the range.
+    void aShiftClickedRangeGoesWholeByKeyOrMenu_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("downwards, Delete key") << 2 << 4 << false;
+        QTest::newRow("upwards, Delete key") << 4 << 2 << false;
+        QTest::newRow("downwards, Zeile Löschen") << 2 << 4 << true;
+        QTest::newRow("from PROGRAMM to ENDE., Delete key") << 0 << 6 << false;
+    }
+    void aShiftClickedRangeGoesWholeByKeyOrMenu() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, byMenu);
+        for (int i = 0; i < 5; ++i) ClickOk(4 + i);
+        const QStringList before = Lines(list);
+        QCOMPARE(before.size(), 7);
+        ClickLine(from);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          list->visualItemRect(list->item(to)).center());
+        QCOMPARE(list->currentRow(), to);
+        if (byMenu) Find<QAction>("Lschen2")->trigger();
+        else QTest::keyClick(list, Qt::Key_Delete);
+        const int first = std::max(1, std::min(from, to));
+        const int last = std::min(5, std::max(from, to));
+        QStringList expected = before;
+        expected.erase(expected.begin() + first, expected.begin() + last + 1);
+        QCOMPARE(Lines(list), expected);
+        QCOMPARE(SelectedRows(list), QList<int>{first});
+        QCOMPARE(list->currentRow(), first);
+    }
+
     void theMenuEntryDeletesTheCurrentLineButNeverTheFirst() {
         ClickOk(4);
         ClickOk(5);
@@ -337,6 +369,17 @@ private slots:
         if (!box1.isEmpty()) QCOMPARE(Find<QComboBox>(qPrintable(box1))->currentText(), text1);
         if (!box2.isEmpty()) QCOMPARE(Find<QComboBox>(qPrintable(box2))->currentText(), text2);
         if (tab == 10) QCOMPARE(Find<QComboBox>("CF01")->currentText(), QString("="));
+    }
+
+    void f2InTheListBringsTheCurrentLineBackAsADoubleClickDoes() {
+        QApplication::setActiveWindow(form->programPage());
+        QVERIFY(QTest::qWaitForWindowActive(form->programPage()));
+        list->insertItem(1, " Ausgang 3 = T");
+        ClickLine(1);
+        QTest::keyClick(list, Qt::Key_F2);
+        QCOMPARE(pc2->currentIndex(), 0);
+        QCOMPARE(Find<QComboBox>("CC0001")->currentText(), QString("3"));
+        QCOMPARE(Find<QComboBox>("CC0002")->currentText(), QString("T"));
     }
 
     void aDoubleClickOnALineWithoutATabChangesNothing() {

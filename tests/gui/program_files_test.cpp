@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <tuple>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +34,7 @@
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
+#include "app/run_tab.h"
 #include "gui/modal_answer.h"
 #include "doubles/fake_clock.h"
 
@@ -119,16 +122,55 @@ class ProgramFilesTest : public QObject {
 
     // Chooses the file in the next file dialog and confirms it.
     void AnswerFileDialog(const QString& path, QFileDialog** seen = nullptr) {
-        AnswerNextModal([path, seen](QWidget* w) {
+        AnswerNextModal([choose = ChooseFile(path), seen](QWidget* w) {
+            if (seen) *seen = qobject_cast<QFileDialog*>(w);
+            choose(w);
+        });
+    }
+
+    // Answers the next save question with the button of that text, and the dialogs that
+    // follow it with the answers given, in turn.
+    void AnswerSaveQuestion(const QString& button, QList<std::function<void(QWidget*)>> then = {},
+                            QString* asked = nullptr) {
+        AnswerNextModal([this, button, then, asked](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) return w->close(), void();
+            if (asked) *asked = box->text();
+            QStringList buttons;
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                buttons << b->text();
+                if (b->text() == button) chosen = b;
+            }
+            std::sort(buttons.begin(), buttons.end());
+            QCOMPARE(buttons, (QStringList{"&Ja", "&Nein", "Abbrechen"}));
+            QVERIFY(chosen);
+            chosen->click();
+            AnswerInTurn(then);
+        });
+    }
+    static void AnswerInTurn(QList<std::function<void(QWidget*)>> answers) {
+        if (answers.isEmpty()) return;
+        const auto first = answers.takeFirst();
+        AnswerNextModal([first, answers](QWidget* w) {
+            first(w);
+            AnswerInTurn(answers);
+        });
+    }
+    // As a user does: go to the folder, type the name, confirm.
+    static std::function<void(QWidget*)> ChooseFile(const QString& path) {
+        return [path](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog) return w->close(), void();
-            if (seen) *seen = dialog;
-            // As a user does: go to the folder, type the name, confirm.
             const QFileInfo file(path);
             dialog->setDirectory(file.absolutePath());
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file.fileName());
             static_cast<QDialog*>(dialog)->accept();
-        });
+        };
+    }
+    static void Reject(QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+        else w->close();
     }
 
     void Drop(const QStringList& paths) {
@@ -270,10 +312,148 @@ private slots:
     void neuKeepsTheTitle() {
         QVERIFY(files->SaveProgramFile(Path("a.kvp")));
         ClickOk(4);
+        AnswerSaveQuestion("&Nein");
         Trigger("Neu1");
         QCOMPARE(Lines(list), (QStringList{"PROGRAMM", "ENDE."}));
         QVERIFY(list->item(1)->isSelected());
         QCOMPARE(form->windowTitle(), "Turbo Kelvara 2000 - " + Path("a.kvp"));
+    }
+
+    // Each way of putting the program aside, with each answer to the question. "Ja"
+    // saves through the save dialog, whose cancel or failure cancels the action too.
+    void aChangedProgramIsOfferedForSavingBeforeItIsPutAside_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("save"); // after "Ja": "gesichert.kvp", "abgebrochen", "fehlgeschlagen"
+        for (const char* action : {"Neu", "Öffnen", "Ablegen", "Schließen"}) {
+            const QString a = QString::fromUtf8(action);
+            QTest::addRow("%s, Ja", action) << a << "&Ja" << "gesichert.kvp";
+            QTest::addRow("%s, Ja, Speichern abgebrochen", action) << a << "&Ja" << "abgebrochen";
+            QTest::addRow("%s, Ja, Speichern fehlgeschlagen", action) << a << "&Ja" << "fehlgeschlagen";
+            QTest::addRow("%s, Nein", action) << a << "&Nein" << "";
+            QTest::addRow("%s, Abbrechen", action) << a << "Abbrechen" << "";
+        }
+    }
+    void aChangedProgramIsOfferedForSavingBeforeItIsPutAside() {
+        QFETCH(QString, action);
+        QFETCH(QString, answer);
+        QFETCH(QString, save);
+        const QString other = Path("anderes.kvp");
+        Write(other, kHeader + "PROGRAMM\r\n Uhr Stop\r\nENDE.\r\n");
+        ClickOk(4);
+        const QStringList changed = Lines(list);
+        QList<std::function<void(QWidget*)>> then;
+        if (answer == "&Ja") {
+            if (save == "abgebrochen") then << Reject;
+            else if (save == "fehlgeschlagen") then << ChooseFile(Path("gesichert.kvp")) << Reject; // and its error
+            else then << ChooseFile(Path(save));
+        }
+        const bool goesOn = answer == "&Nein" || save == "gesichert.kvp";
+        if (goesOn && action == QString::fromUtf8("Öffnen")) then << ChooseFile(other);
+        QString asked;
+        AnswerSaveQuestion(answer, then, &asked);
+
+        // A file size limit makes the save fail, as a full disk would.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (save == "fehlgeschlagen") {
+            rlimit small = saved;
+            small.rlim_cur = 20;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        if (action == "Neu") Trigger("Neu1");
+        else if (action == QString::fromUtf8("Öffnen")) Trigger("ffnen1");
+        else if (action == "Ablegen") Drop({other});
+        else form->close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QTRY_VERIFY(!asked.isEmpty());
+        QCOMPARE(asked, QString::fromUtf8("Das Programm wurde geändert. Änderungen speichern?"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        if (save == "gesichert.kvp") {
+            QCOMPARE(Slurp(Path(save)), kHeader + "PROGRAMM\r\n Uhr Start\r\nENDE.\r\n");
+        }
+        QCOMPARE(QFile::exists(Path("gesichert.kvp")), save == "gesichert.kvp");
+        if (!goesOn) {
+            QCOMPARE(Lines(list), changed);
+            QVERIFY(form->isVisible());
+            return;
+        }
+        if (action == "Neu") QCOMPARE(Lines(list), (QStringList{"PROGRAMM", "ENDE."}));
+        else if (action == QString::fromUtf8("Schließen")) QVERIFY(!form->isVisible());
+        else QCOMPARE(Lines(list), (QStringList{"PROGRAMM", " Uhr Stop", "ENDE."}));
+    }
+
+    // Unchanged is what was last loaded, saved or begun new, whatever was done between.
+    void anUnchangedProgramIsPutAsideWithoutAQuestion_data() {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("new") << "neu";
+        QTest::newRow("edited and edited back") << "zurück";
+        QTest::newRow("saved after editing") << "gespeichert";
+        QTest::newRow("loaded after editing") << "geladen";
+    }
+    void anUnchangedProgramIsPutAsideWithoutAQuestion() {
+        QFETCH(QString, state);
+        const QString other = Path("anderes.kvp");
+        Write(other, kHeader + "PROGRAMM\r\n Uhr Stop\r\nENDE.\r\n");
+        if (state != "neu") ClickOk(4);
+        if (state == QString::fromUtf8("zurück")) {
+            list->setCurrentRow(1);
+            form->findChild<QAction*>("Lschen2")->trigger();
+        } else if (state == "gespeichert") {
+            QVERIFY(files->SaveProgramFile(Path("a.kvp")));
+        } else if (state == "geladen") {
+            QCOMPARE(files->LoadProgramFile(other), ProgramFileStatus::Accepted);
+        }
+        QVERIFY(!files->IsChanged());
+        // A question would be the first modal box; the open dialog must come instead.
+        QString first;
+        AnswerNextModal([&](QWidget* w) {
+            first = w->metaObject()->className();
+            Reject(w);
+        });
+        Trigger("ffnen1");
+        QCOMPARE(first, QString("QFileDialog"));
+        Trigger("Neu1");
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", "ENDE."}));
+        Drop({other});
+        QCOMPARE(Lines(list), (QStringList{"PROGRAMM", " Uhr Stop", "ENDE."}));
+        QVERIFY(form->close());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The run ends before the question comes, whatever is answered.
+    void closingDuringARunStopsItBeforeTheQuestion_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Nein") << "&Nein";
+        QTest::newRow("Abbrechen") << "Abbrechen";
+    }
+    void closingDuringARunStopsItBeforeTheQuestion() {
+        QFETCH(QString, answer);
+        ClickOk(9); // Wiederhole ... Bis Tastendruck: runs until stopped
+        RunTab* run = form->runTab();
+        run->RxSlider1->setValue(5);
+        run->ButtonRUN->click();
+        QTRY_VERIFY(run->runner()->StepsRun() > 5);
+        bool runningAtQuestion = true;
+        QString caption;
+        uint64_t stepsAtQuestion = 0;
+        AnswerNextModal([&](QWidget* w) {
+            runningAtQuestion = run->runner()->IsRunning();
+            caption = run->ButtonRUN->text();
+            stepsAtQuestion = run->runner()->StepsRun();
+            for (QAbstractButton* b : static_cast<QMessageBox*>(w)->buttons())
+                if (b->text() == answer) b->click();
+        });
+        const bool closed = form->close();
+        QVERIFY(!runningAtQuestion);
+        QCOMPARE(caption, QString("&Start"));
+        QCOMPARE(closed, answer == "&Nein");
+        QCOMPARE(form->isVisible(), answer != "&Nein");
+        QVERIFY(run->runner()->Suspended());
+        QCOMPARE(run->runner()->StepsRun(), stepsAtQuestion);
     }
 
     void loadingCutsTheFileToItsProgramOrRefusesIt_data() {

@@ -220,6 +220,76 @@ private slots:
         QVERIFY(list->item(form->station().interpreter().MarkedLine)->isSelected());
     }
 
+    // "&Start" is the default button; the output window keeps Return for its text.
+    void returnOnTheRunTabOrInTheListStartsAndStopsTheRun_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("program list, Return") << "ListBox1" << int(Qt::Key_Return) << true;
+        QTest::newRow("program list, keypad Enter") << "ListBox1" << int(Qt::Key_Enter) << true;
+        QTest::newRow("&Start") << "ButtonRUN" << int(Qt::Key_Return) << true;
+        QTest::newRow("&Markiert") << "CheckBox2" << int(Qt::Key_Return) << true;
+        QTest::newRow("Turbo") << "RxSlider1" << int(Qt::Key_Enter) << true;
+        QTest::newRow("output window") << "Memo1" << int(Qt::Key_Return) << false;
+    }
+    void returnOnTheRunTabOrInTheListStartsAndStopsTheRun() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, starts);
+        FakeClock clock;
+        auto form = Program(clock, kEndless);
+        ProgramPage* page = form->programPage();
+        QApplication::setActiveWindow(page);
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        RunTab* run = form->runTab();
+        QWidget* target = page->findChild<QWidget*>(control);
+        QVERIFY(target);
+        target->setFocus();
+        const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(target, Qt::Key(key), keypad);
+        QCOMPARE(run->ButtonRUN->text(), starts ? QString("&Stop") : QString("&Start"));
+        QCOMPARE(run->runner()->IsRunning(), starts);
+        if (!starts) {
+            QCOMPARE(run->Memo1->blockCount(), 2);
+            return;
+        }
+        QTest::keyClick(target, Qt::Key(key), keypad);
+        QCOMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QVERIFY(run->runner()->Suspended());
+    }
+
+    // A line is in view when its whole row lies inside the list's viewport.
+    void theListFollowsTheMarkedLineOfALongProgram() {
+        FakeClock clock;
+        QStringList loop{"Wiederhole"};
+        for (int i = 0; i < 80; ++i) loop << "\tZahl + 1";
+        loop << "Bis Zahl > 255";
+        QStringList straight;
+        for (int i = 0; i < 80; ++i) straight << "Zahl + 1";
+        for (const QStringList& body : {loop, straight}) {
+            auto form = Program(clock, body);
+            RunTab* run = form->runTab();
+            QListWidget* list = form->programPage()->ListBox1;
+            const auto inView = [list](int row) {
+                return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
+            };
+            QVERIFY(!inView(list->count() - 1));
+            run->RxSlider1->setValue(5);
+            run->ButtonRUN->click();
+            if (body == loop) {
+                // Stopped somewhere far down the endless loop.
+                QTRY_VERIFY(form->station().interpreter().MarkedLine > 40);
+                run->ButtonRUN->click();
+            } else {
+                QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
+            }
+            const QList<QListWidgetItem*> marked = list->selectedItems();
+            QCOMPARE(marked.size(), 1);
+            QVERIFY(list->row(marked.first()) > 40);
+            QVERIFY2(inView(list->row(marked.first())), qPrintable(QString::number(list->row(marked.first()))));
+        }
+    }
+
     void aKeyPressEndsALoopOnTastendruck() {
         FakeClock clock;
         auto form = Program(clock, {"Wiederhole", "Bis Tastendruck", "Schreibe Taste"});

@@ -177,28 +177,54 @@ TEST(Editor, DeletingASelectedRunStopsBeforeTheLastLine) {
     EXPECT_EQ(Selected(list), std::vector<int>{3});
 }
 
-TEST(Editor, DeletingStopsAtTheFirstUnselectedLine) {
-    VectorLineList list({"PROGRAMM", " a", " b", " c", " d", "ENDE."});
+// A range chosen with Shift-click leaves the focus on the line clicked last, either end.
+TEST(Editor, DeletingTakesTheWholeSelectedRangeWhereverTheCurrentLineIs) {
+    for (const int current : {1, 2, 3, 5}) {
+        VectorLineList list({"PROGRAMM", " a", " b", " c", " d", "ENDE."});
+        list.SetCurrentLine(current);
+        for (int i = 1; i <= 3; ++i) list.SetSelected(i, true);
+        DeleteLines(list);
+        EXPECT_EQ(list.Lines(), (Lines{"PROGRAMM", " d", "ENDE."})) << "current " << current;
+        EXPECT_EQ(Selected(list), std::vector<int>{1}) << "current " << current;
+        EXPECT_EQ(list.CurrentLine(), 1) << "current " << current;
+    }
+}
+
+TEST(Editor, DeletingTakesEverySelectedLineAndSelectsTheOneBelowTheLastTaken) {
+    VectorLineList list({"PROGRAMM", " a", " b", " c", " d", " e", "ENDE."});
     list.SetCurrentLine(1);
     list.SetSelected(1, true);
     list.SetSelected(2, true);
     list.SetSelected(4, true);
     DeleteLines(list);
-    EXPECT_EQ(list.Lines(), (Lines{"PROGRAMM", " c", " d", "ENDE."}));
-    EXPECT_TRUE(list.IsSelected(1));
+    EXPECT_EQ(list.Lines(), (Lines{"PROGRAMM", " c", " e", "ENDE."}));
+    EXPECT_EQ(Selected(list), std::vector<int>{2});
+    EXPECT_EQ(list.CurrentLine(), 2);
 }
 
 TEST(Editor, TheFirstAndTheLastLineAreNeverDeleted) {
-    for (const int current : {0, 2}) {
+    for (const int current : {0, 1, 2}) {
         VectorLineList list({"PROGRAMM", " a", "ENDE."});
         list.SetCurrentLine(current);
         for (int i = 0; i < 3; ++i) list.SetSelected(i, true);
         DeleteLines(list);
-        EXPECT_EQ(list.Count(), 3) << "current " << current;
+        EXPECT_EQ(list.Lines(), (Lines{"PROGRAMM", "ENDE."})) << "current " << current;
+        EXPECT_EQ(Selected(list), std::vector<int>{1}) << "current " << current;
     }
     auto two = ListWithCurrent({"PROGRAMM", "ENDE."}, 1);
+    for (int i = 0; i < 2; ++i) two.SetSelected(i, true);
     DeleteLines(two);
-    EXPECT_EQ(two.Count(), 2);
+    EXPECT_EQ(two.Lines(), (Lines{"PROGRAMM", "ENDE."}));
+}
+
+TEST(Editor, WithNoLineBetweenTheFirstAndTheLastSelectedNothingChanges) {
+    auto list = ListWithCurrent({"PROGRAMM", " a", " b", "ENDE."}, 2);
+    list.ClearSelection();
+    list.SetSelected(0, true);
+    DeleteLines(list);
+    EXPECT_EQ(list.Lines(), (Lines{"PROGRAMM", " a", " b", "ENDE."}));
+    EXPECT_EQ(Selected(list), std::vector<int>{0});
+    EXPECT_EQ(list.CurrentLine(), 2);
 }
 
 // ---- double click
