@@ -34,7 +34,8 @@ public:
     const QStringList& arguments() const { return args; }
 
     // The application searches for the hardware once the window is on the screen, so that
-    // it starts at once; tests keep the search inside show().
+    // it starts at once, and searches off the main thread, so that the window keeps
+    // painting; tests keep the search inside show() and inside the button's click.
     void SetSearchAfterFirstFrame(bool on) { searchAfterFirstFrame = on; }
 
     // Shows a page without raising PageControl1Change, as setting the page from code does.
@@ -78,6 +79,8 @@ private:
     void FormDestroy();
     void PlaceAtCentre();
     void CreatePopupMenu3();
+    void ShowFoundHardware(int32_t kind);
+    void EnableHardwareControls(bool on);
 
     QStringList args;
     Station st;
@@ -91,6 +94,7 @@ private:
     RunTab* run = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;
+    bool sendSwitchesAfterSearch = false; // "Harware suchen." gives the found box the switches
 };
 
 } // namespace kelvara::gui

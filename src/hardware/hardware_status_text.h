@@ -32,6 +32,8 @@ std::string HardwareStatusText(int32_t kind, int activeComPort, const std::strin
 std::string HardwareStatusText(const Device& device);
 std::string SimulationStatusText();
 std::string SearchingStatusText();
+// While the search tries this place ("COM3", "USB").
+std::string SearchingStatusText(const std::string& place);
 std::string UsbChosenStatusText(int number);
 std::string UsbNotChosenStatusText();
 
