@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kelvara_process.h"
+#include "spread.h"
 
 using namespace kelvara::bench;
 
@@ -51,13 +52,6 @@ std::pair<double, double> IdleOnce(const std::vector<std::string>& env, const ch
     const double rssMb = static_cast<double>(p.ResidentKb()) / 1024.0;
     if (!p.Running() || cpu0 < 0 || cpu1 < 0) return {-1, -1};
     return {(cpu1 - cpu0) / (static_cast<double>(t1 - t0) / 1e9) * 100.0, rssMb};
-}
-
-void MinMedianMax(benchmark::State& state, const std::string& name, std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    state.counters[name + "_min"] = v.front();
-    state.counters[name + "_median"] = v[v.size() / 2];
-    state.counters[name + "_max"] = v.back();
 }
 
 void BM_IdleWindowAgainstFloor(benchmark::State& state) {

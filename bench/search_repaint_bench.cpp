@@ -28,6 +28,7 @@
 #include "app/main_window.h"
 #include "box_process.h"
 #include "common/clock.h"
+#include "spread.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;
@@ -117,12 +118,9 @@ void SearchPaintGap(benchmark::State& state, bool background, int searches) {
             gaps.push_back(gap);
         }
     }
-    std::sort(gaps.begin(), gaps.end());
-    state.counters["max_gap_ms_min"] = gaps.front();
-    state.counters["max_gap_ms_median"] = gaps[gaps.size() / 2];
-    state.counters["max_gap_ms_max"] = gaps.back();
+    kelvara::bench::MinMedianMax(state, "max_gap_ms", gaps);
     state.counters["searches"] = static_cast<double>(gaps.size());
-    state.counters["goal_met"] = gaps.back() <= 50.0 ? 1 : 0;
+    state.counters["goal_met"] = state.counters["max_gap_ms_max"] <= 50.0 ? 1 : 0;
 }
 
 void BM_SearchPaintGap(benchmark::State& state) { SearchPaintGap(state, true, 5); }

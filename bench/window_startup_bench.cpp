@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kelvara_process.h"
+#include "spread.h"
 
 using namespace kelvara::bench;
 
@@ -76,13 +77,6 @@ double FirstFrameMs(const std::vector<std::string>& env, const char* executable)
     const long long shown = Field(p.WaitForLine("kelvara-startup ", 20000), "monotonic_ns");
     p.Wait();
     return p.Started() && shown >= t0 ? static_cast<double>(shown - t0) / 1e6 : -1;
-}
-
-void MinMedianMax(benchmark::State& state, const std::string& name, std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    state.counters[name + "_min"] = v.front();
-    state.counters[name + "_median"] = v[v.size() / 2];
-    state.counters[name + "_max"] = v.back();
 }
 
 void BM_FirstFrameAgainstBareWindow(benchmark::State& state) {
