@@ -24,7 +24,14 @@ struct PreparedText {
 
 const PreparedText& Prepared(const QFont& font, const QString& text) {
     thread_local QHash<QFont, QHash<QString, PreparedText>> cache;
-    QHash<QString, PreparedText>& texts = cache[font];
+    // Hashing a font costs more than the rest of a look-up; a paint keeps one font long.
+    thread_local QFont lastFont;
+    thread_local QHash<QString, PreparedText>* lastTexts = nullptr;
+    if (!lastTexts || !(lastFont == font)) {
+        lastTexts = &cache[font];
+        lastFont = font;
+    }
+    QHash<QString, PreparedText>& texts = *lastTexts;
     if (const auto it = texts.constFind(text); it != texts.cend()) return *it;
     if (texts.size() > 4096) texts.clear();
     QStaticText glyphs(text);
@@ -32,6 +39,18 @@ const PreparedText& Prepared(const QFont& font, const QString& text) {
     glyphs.prepare(QTransform(), font);
     const QFontMetrics fm(font);
     return *texts.insert(text, {glyphs, fm.horizontalAdvance(text), fm.height(), fm.ascent()});
+}
+
+QRect BoxOf(const PreparedText& prepared, int x, int y, HAlign halign, VAlign valign) {
+    const int w = prepared.width;
+    const int h = prepared.height;
+    int left = x;
+    if (halign == HAlign::Center) left = x - w / 2;
+    else if (halign == HAlign::Right) left = x - w;
+    int top = y;
+    if (valign == VAlign::Baseline) top = y - prepared.ascent;
+    else if (valign == VAlign::Bottom) top = y - h;
+    return QRect(left, top, w, h);
 }
 
 } // namespace
@@ -160,26 +179,18 @@ void QtSurface::Line(int x1, int y1, int x2, int y2) {
 }
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {
-    const PreparedText& prepared = Prepared(font, text);
-    const int w = prepared.width;
-    const int h = prepared.height;
-    int left = x;
-    if (halign == HAlign::Center) left = x - w / 2;
-    else if (halign == HAlign::Right) left = x - w;
-    int top = y;
-    if (valign == VAlign::Baseline) top = y - prepared.ascent;
-    else if (valign == VAlign::Bottom) top = y - h;
-    return QRect(left, top, w, h);
+    return BoxOf(Prepared(font, text), x, y, halign, valign);
 }
 
 void QtSurface::Text(int x, int y, const std::string& text) {
     const QString t = FromCp1252(text);
-    const QRect box = TextBox(x, y, t);
+    const PreparedText& prepared = Prepared(font, t);
+    const QRect box = BoxOf(prepared, x, y, halign, valign);
     const auto saved = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (opaque) painter.fillRect(box, brush);
     painter.setPen(fontColor);
-    painter.drawStaticText(box.topLeft(), Prepared(font, t).glyphs);
+    painter.drawStaticText(box.topLeft(), prepared.glyphs);
     painter.setCompositionMode(saved);
     ApplyPen();
 }
