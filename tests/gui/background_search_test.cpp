@@ -204,6 +204,20 @@ private slots:
         QVERIFY(!camface.LinesUntil("outputs 4").empty());
     }
 
+    // The station stops the search at its next place and joins its thread, so the window
+    // can go while one runs.
+    void aWindowClosedDuringTheSearchGoesWithIt() {
+        SearchPlace place;
+        SilentBoxes silent(2);
+        QVERIFY(silent.ready);
+        SteadyClock clock;
+        auto form = ApplicationWindow(clock);
+        QTRY_COMPARE_WITH_TIMEOUT(form->StatusLine(), QString("Hardware wird gesucht ..... COM2"), 10000);
+        QVERIFY(form->station().SearchRunning());
+        form.reset(); // neither hangs on the search thread nor leaves it running on a dead device
+        QVERIFY(!form);
+    }
+
     void theTicksLeaveTheBoxAloneWhileASearchRuns() {
         // A box that has gone: a tick that reads it drops it to the simulation.
         const struct {
