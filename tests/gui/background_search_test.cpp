@@ -30,6 +30,7 @@ using namespace kelvara::gui;
 using kelvara::test::Answerer;
 using kelvara::test::BoxProcess;
 using kelvara::test::SearchPlace;
+using kelvara::test::SiosAndCamface;
 
 namespace {
 
@@ -181,11 +182,8 @@ private slots:
 
     void withCtrlHeldTheQuestionsComeUpAndTheButtonGivesTheFoundBoxTheSwitches() {
         SearchPlace place;
-        BoxProcess sios("sios");
-        BoxProcess camface("camface");
-        QVERIFY(sios.Started() && camface.Started());
-        SearchPlace::SetPort(1, sios.Link());
-        SearchPlace::SetPort(2, camface.Link());
+        SiosAndCamface boxes;
+        QVERIFY(boxes.Started());
         SteadyClock clock;
         auto form = ApplicationWindow(clock);
         QVERIFY(WaitForSearchEnd(*form));
@@ -201,7 +199,7 @@ private slots:
         QCOMPARE(answers.asked, (QStringList{"SIOS an COM1: Übernehmen?", "CAMFACE an COM2: Übernehmen?"}));
         QCOMPARE(form->StatusLine(), QString("Hardware: Camface an Com2."));
         QCOMPARE(form->station().device().ActiveComPort(), 2);
-        QVERIFY(!camface.LinesUntil("outputs 4").empty());
+        QVERIFY(!boxes.camface.LinesUntil("outputs 4").empty());
     }
 
     // The station stops the search at its next place and joins its thread, so the window

@@ -27,6 +27,7 @@ using kelvara::box::UsbBoxServer;
 using kelvara::test::Answerer;
 using kelvara::test::BoxProcess;
 using kelvara::test::SearchPlace;
+using kelvara::test::SiosAndCamface;
 
 namespace {
 
@@ -119,11 +120,8 @@ private slots:
 
     void withCtrlHeldTheSearchAsksAndNoPassesABoxOver() {
         SearchPlace place;
-        BoxProcess sios("sios");
-        BoxProcess camface("camface");
-        QVERIFY(sios.Started() && camface.Started());
-        SearchPlace::SetPort(1, sios.Link());
-        SearchPlace::SetPort(2, camface.Link());
+        SiosAndCamface boxes;
+        QVERIFY(boxes.Started());
         SteadyClock clock;
         TForm1 form(clock, {});
         form.show();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "integration/box_process.h"
+
 namespace kelvara::test {
 
 // An empty USB folder and no COM port, unless a test leads one to a box.
@@ -45,6 +47,17 @@ public:
 private:
     QList<QMessageBox::StandardButton> replies;
     QTimer timer;
+};
+
+// A SIOS on COM1 and a Camface on COM2: two finds to be asked about while Ctrl is held.
+struct SiosAndCamface {
+    BoxProcess sios{"sios"};
+    BoxProcess camface{"camface"};
+    SiosAndCamface() {
+        SearchPlace::SetPort(1, sios.Link());
+        SearchPlace::SetPort(2, camface.Link());
+    }
+    bool Started() const { return sios.Started() && camface.Started(); }
 };
 
 } // namespace kelvara::test
