@@ -19,9 +19,8 @@
 // each port 2 ms and 210 ms more (212 ms); so 4 × 244 + 212 = 1188 ms a port. With no
 // serial port the floor is 0: the time is the 255 USB opens and the 16 port look-ups.
 //
-// A search with no box is as fast as the probes allow; the window is blocked for that
-// long, as it always was. Without serial ports the search is over before the window is
-// first painted.
+// A search with no box is as fast as the probes allow. The window runs it off the main
+// thread after its first frame and keeps painting meanwhile (`search_repaint_bench`).
 
 using namespace kelvara;
 

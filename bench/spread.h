@@ -1,10 +1,9 @@
 #pragma once
-#include <algorithm>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 
-namespace kelvara::bench {
+#include <algorithm>
+#include <string>
+#include <vector>
 
 // Runs a benchmark several times and reports min, median and max (besides Google
 // Benchmark's mean and deviation) instead of each run.
@@ -17,4 +16,11 @@ inline void WithSpread(benchmark::internal::Benchmark* b, int repetitions) {
 inline void FiveTimes(benchmark::internal::Benchmark* b) { WithSpread(b, 5); }
 inline void ThreeTimes(benchmark::internal::Benchmark* b) { WithSpread(b, 3); }
 
-} // namespace kelvara::bench
+// name_min, name_median and name_max of the figures of several repetitions made inside
+// one benchmark run.
+inline void MinMedianMax(benchmark::State& state, const std::string& name, std::vector<double> figures) {
+    std::sort(figures.begin(), figures.end());
+    state.counters[name + "_min"] = figures.front();
+    state.counters[name + "_median"] = figures[figures.size() / 2];
+    state.counters[name + "_max"] = figures.back();
+}

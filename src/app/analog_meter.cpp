@@ -1,6 +1,7 @@
 #include "app/analog_meter.h"
 
 #include <QPainter>
+#include <cstring>
 
 #include "app/accessible_views.h"
 #include "widgets/accessible_controls.h"
@@ -17,6 +18,16 @@ AnalogMeter::AnalogMeter(QWidget* parent) : QWidget(parent) {
         update();
         AnnounceAccessibleChange(this, false);
     };
+    // The poll changes the value alone many times a second: only the needle and the band
+    // are painted again, over the dial kept from the last full paint.
+    meter.OnValueRepaint = [this] {
+        if (dial.isNull() || dial.size() != RetainedSize(QSize(meter.Width(), meter.Height()), devicePixelRatioF()) ||
+            dial.devicePixelRatio() != devicePixelRatioF())
+            return meter.OnRepaint();
+        PaintValueOverDial();
+        update();
+        AnnounceAccessibleChange(this, false);
+    };
     PaintCore();
 }
 
@@ -25,12 +36,24 @@ void AnalogMeter::PaintCore() {
     meter.SetBounds(width(), height());
     const QSize size(meter.Width(), meter.Height());
     const qreal dpr = devicePixelRatioF();
-    if (size.isEmpty()) picture = QImage();
-    else if (picture.size() != RetainedSize(size, dpr) || picture.devicePixelRatio() != dpr)
-        picture = RetainedImage(size, dpr);
-    if (picture.isNull()) return;
+    if (size.isEmpty()) dial = picture = QImage();
+    else if (dial.size() != RetainedSize(size, dpr) || dial.devicePixelRatio() != dpr)
+        dial = RetainedImage(size, dpr);
+    if (dial.isNull()) return;
+    {
+        QtSurface surface(dial);
+        meter.PaintDial(surface);
+    }
+    PaintValueOverDial();
+}
+
+void AnalogMeter::PaintValueOverDial() {
+    if (picture.size() != dial.size() || picture.format() != dial.format() ||
+        picture.devicePixelRatio() != dial.devicePixelRatio())
+        picture = dial.copy();
+    else std::memcpy(picture.bits(), dial.constBits(), static_cast<size_t>(dial.sizeInBytes()));
     QtSurface surface(picture);
-    meter.Paint(surface);
+    meter.PaintValue(surface);
 }
 
 void AnalogMeter::resizeEvent(QResizeEvent* event) {

@@ -7,7 +7,8 @@
 namespace kelvara::gui {
 
 // Presents a TAnal: the core paints the whole meter into a retained picture whenever a
-// setter changes something or the size changes; painting the widget only shows it.
+// setter changes something or the size changes, and a new value alone over the dial it
+// keeps; painting the widget only shows the picture.
 class AnalogMeter : public QWidget {
     Q_OBJECT
 public:
@@ -25,8 +26,10 @@ protected:
 
 private:
     void PaintCore();
+    void PaintValueOverDial();
 
     TAnal meter;
+    QImage dial; // the last full paint's dial, without needle and band
     QImage picture;
 };
 

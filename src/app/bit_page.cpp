@@ -100,7 +100,10 @@ BitPage::~BitPage() {
 }
 
 void BitPage::ddswitchOff() { rec->ddswitchOff(); }
-void BitPage::ddtimerTimer() { rec->ddtimerTimer(); }
+// The box is the search's while one runs: the tick reads nothing then.
+void BitPage::ddtimerTimer() {
+    if (!station.SearchRunning()) rec->ddtimerTimer();
+}
 void BitPage::timeddChange(int entry) { rec->timeddChange(entry); }
 
 void BitPage::ddcolorselChange(int entry) { colordd->setColorValue(rec->ddcolorselChange(entry)); }

@@ -104,6 +104,7 @@ IoPage::IoPage(Station& s) : QWidget(nullptr), station(s) {
         sw->setAccessibleName("Ausgang " + bit);
         SetTag(sw, b.tag);
         switches.append({sw, b.tag});
+        own.append({sw, b.tag});
         connect(sw, &TRxSwitch::on, this, &IoPage::RxSwitch1Off);
         connect(sw, &TRxSwitch::off, this, &IoPage::RxSwitch1Off);
 
@@ -145,7 +146,15 @@ void IoPage::AddPolledSwitches(const QList<TRxSwitch*>& others) {
     for (TRxSwitch* sw : others) switches.append({sw, Tag(sw)});
 }
 
+void IoPage::SetHardwareControlsEnabled(bool on) {
+    for (const Tagged<TRxSwitch>& sw : own)
+        if (sw.control) sw.control->setEnabled(on);
+    NoHard->setEnabled(on);
+    HardFind->setEnabled(on);
+}
+
 void IoPage::Timer1Timer() {
+    if (station.SearchRunning()) return; // the box is the search's until it ends
     Device& dev = station.device();
     const int o = dev.GetDigitalOutputs();
     // Every polled switch, the recorders' start switches (Tag 0) included; each switch

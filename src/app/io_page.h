@@ -25,6 +25,8 @@ public:
     // Switches of other pages the poll sets from the output byte along with its own (the
     // recorders' start switches, Tag 0, so always off), in the order given.
     void AddPolledSwitches(const QList<TRxSwitch*>& others);
+    // The output switches and both buttons, which reach the box; off while a search runs.
+    void SetHardwareControlsEnabled(bool on);
 
     AnalogMeter* Anal1 = nullptr;
     AnalogMeter* Anal2 = nullptr;
@@ -59,6 +61,7 @@ private:
 
     Station& station;
     QList<Tagged<TRxSwitch>> switches;
+    QList<Tagged<TRxSwitch>> own; // the page's eight, without the recorders'
     QList<Tagged<TAMAdvLed>> lamps;
 };
 

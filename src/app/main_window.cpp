@@ -97,6 +97,10 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     io->AddPolledSwitches({yt->ytswitch, xy->xyswitch, bit->ddswitch});
     connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
     connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(SimulationStatusText())); });
+    connect(&st, &Station::searchFinished, this, &TForm1::ShowFoundHardware);
+    connect(&st, &Station::searchRunningChanged, this, [this](bool running) { EnableHardwareControls(!running); });
+    connect(&st, &Station::searchProgress, this,
+            [this](const QString& place) { SetStatusLine(FromCp1252(SearchingStatusText(place.toStdString()))); });
 
     // The style draws the tab pane lighter than the window; the pages are clBtnFace.
     for (int i = 0; i < PageControl1->count(); ++i) PageControl1->widget(i)->setAutoFillBackground(true);
@@ -170,11 +174,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormShow() {
     // 1. Search for the hardware and show what was found. A silent port costs a quarter
     //    of a second per probe, so the application shows its window first, saying that
-    //    it searches, and searches right after the first frame.
+    //    it searches, and searches right after the first frame, off the main thread.
     if (!searchAfterFirstFrame) {
         ShowHardwareStatus();
     } else {
         SetStatusLine(QString::fromStdString(SearchingStatusText()));
+        EnableHardwareControls(false); // until the search has ended
         if (QWindow* window = windowHandle()) new AfterFirstFrame(window, [this] { ShowHardwareStatus(); });
         else QTimer::singleShot(0, this, &TForm1::ShowHardwareStatus);
     }

@@ -35,7 +35,8 @@ public:
     const QStringList& arguments() const { return args; }
 
     // The application searches for the hardware once the window is on the screen, so that
-    // it starts at once; tests keep the search inside show().
+    // it starts at once, and searches off the main thread, so that the window keeps
+    // painting; tests keep the search inside show() and inside the button's click.
     void SetSearchAfterFirstFrame(bool on) { searchAfterFirstFrame = on; }
 
     // Shows a page without raising PageControl1Change, as setting the page from code does.
@@ -83,6 +84,8 @@ private:
     void FormDestroy();
     void PlaceAtCentre();
     void CreatePopupMenu3();
+    void ShowFoundHardware(int32_t kind);
+    void EnableHardwareControls(bool on);
 
     QStringList args;
     Station st;
@@ -97,6 +100,7 @@ private:
     WindowZoom* zoom = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;
+    bool sendSwitchesAfterSearch = false; // "Harware suchen." gives the found box the switches
 };
 
 } // namespace kelvara::gui

@@ -37,24 +37,32 @@ std::vector<std::string> AllLines(const LineList& lines) {
 } // namespace
 
 ProgramFiles::ProgramFiles(QWidget* w, LineList& l, std::function<void()> reset)
-    : QObject(w), window(w), lines(l), resetRun(std::move(reset)) {
-    OpenDialog1 = new QFileDialog(window);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setDefaultSuffix("kvp");
-    OpenDialog1->setNameFilters({"Kelvara-Programme (*.kvp)", "Wekta-Programme (*.wkt)"});
-    OpenDialog1->selectFile("*.kvp");
+    : QObject(w), window(w), lines(l), resetRun(std::move(reset)) {}
 
-    SaveDialog1 = new QFileDialog(window);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setDefaultSuffix("kvp");
-    SaveDialog1->setNameFilters({"Kelvara-Programme (*.kvp)"});
-    SaveDialog1->selectFile("Ohnename");
-    OpenDialog1->setDirectory(DialogFolder());
-    SaveDialog1->setDirectory(DialogFolder());
+QFileDialog* ProgramFiles::OpenDialog1() {
+    if (openDialog) return openDialog;
+    openDialog = new QFileDialog(window);
+    openDialog->setObjectName("OpenDialog1");
+    openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog->setFileMode(QFileDialog::ExistingFile);
+    openDialog->setDefaultSuffix("kvp");
+    openDialog->setNameFilters({"Kelvara-Programme (*.kvp)", "Wekta-Programme (*.wkt)"});
+    openDialog->selectFile("*.kvp");
+    openDialog->setDirectory(DialogFolder());
+    return openDialog;
+}
+
+QFileDialog* ProgramFiles::SaveDialog1() {
+    if (saveDialog) return saveDialog;
+    saveDialog = new QFileDialog(window);
+    saveDialog->setObjectName("SaveDialog1");
+    saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog->setFileMode(QFileDialog::AnyFile);
+    saveDialog->setDefaultSuffix("kvp");
+    saveDialog->setNameFilters({"Kelvara-Programme (*.kvp)"});
+    saveDialog->selectFile("Ohnename");
+    saveDialog->setDirectory(DialogFolder());
+    return saveDialog;
 }
 
 // The print dialog refers to the printer, so it goes first.
@@ -69,8 +77,8 @@ QString ProgramFiles::DialogFolder() const {
 
 void ProgramFiles::Remember(const QString& path) {
     lastFolder = QFileInfo(path).absolutePath();
-    OpenDialog1->setDirectory(DialogFolder());
-    SaveDialog1->setDirectory(DialogFolder());
+    for (QFileDialog* dialog : {openDialog, saveDialog})
+        if (dialog) dialog->setDirectory(DialogFolder());
 }
 
 void ProgramFiles::ShowError(const QString& text) { QMessageBox::critical(window, kTitle, text); }
@@ -188,16 +196,16 @@ void ProgramFiles::Neu1Click() {
 
 void ProgramFiles::ffnen1Click() {
     if (!AskToSaveChanges()) return;
-    if (OpenDialog1->exec() != QDialog::Accepted) return;
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (OpenDialog1()->exec() != QDialog::Accepted) return;
+    const QStringList chosen = OpenDialog1()->selectedFiles();
     if (!chosen.isEmpty()) LoadProgramFile(chosen.first());
 }
 
 void ProgramFiles::Speichern1Click() { SaveWithDialog(); }
 
 bool ProgramFiles::SaveWithDialog() {
-    if (SaveDialog1->exec() != QDialog::Accepted) return false;
-    const QStringList chosen = SaveDialog1->selectedFiles();
+    if (SaveDialog1()->exec() != QDialog::Accepted) return false;
+    const QStringList chosen = SaveDialog1()->selectedFiles();
     return !chosen.isEmpty() && SaveProgramFile(chosen.first());
 }
 

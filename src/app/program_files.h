@@ -31,8 +31,10 @@ public:
     ProgramFiles(QWidget* owner, LineList& lines, std::function<void()> resetRun);
     ~ProgramFiles() override;
 
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
+    // Built on first use, as the print dialog: they cost start-up more than the rest of
+    // the first frame together.
+    QFileDialog* OpenDialog1();
+    QFileDialog* SaveDialog1();
     // Created when first printing: finding the printers may take a while.
     QPointer<QPrintDialog> PrintDialog1;
 
@@ -82,6 +84,8 @@ private:
     std::unique_ptr<QPrinter> printer;
     QString lastFolder;
     std::vector<std::string> unchanged;
+    QFileDialog* openDialog = nullptr;
+    QFileDialog* saveDialog = nullptr;
 };
 
 } // namespace kelvara::gui

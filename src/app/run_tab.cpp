@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/device_use_hand_over.h"
 #include "app/gui_step_hand_over.h"
 #include "app/program_page.h"
 #include "widgets/text.h"
@@ -116,8 +117,9 @@ RunTab::~RunTab() { FormDestroy(); }
 void RunTab::CreateRunner() {
     if (Runner1) return;
     handOver = std::make_unique<GuiStepHandOver>();
+    deviceUse = std::make_unique<DeviceUseHandOver>(station, *handOver);
     Runner1 = std::make_unique<Runner>(*memoLines, program.lines(), *buttonCaption, *popupMenu,
-                                       station.interpreter(), *handOver);
+                                       station.interpreter(), *deviceUse);
     Runner1->RxSlider1Change(RxSlider1->value());
 }
 

@@ -13,6 +13,7 @@ class QSlider;
 
 namespace kelvara::gui {
 
+class DeviceUseHandOver;
 class GuiStepHandOver;
 class ProgramPage;
 class Station;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<ButtonCaption> buttonCaption;
     std::unique_ptr<ListPopupMenu> popupMenu;
     std::unique_ptr<GuiStepHandOver> handOver;
+    std::unique_ptr<DeviceUseHandOver> deviceUse; // steps wait while a search holds the box
     std::unique_ptr<Runner> Runner1;
 };
 

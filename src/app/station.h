@@ -1,8 +1,13 @@
 #pragma once
 #include <QObject>
+#include <atomic>
+#include <QString>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "hardware/device.h"
 #include "common/clock.h"
@@ -40,9 +45,26 @@ public:
     // nothing sets them back.
     void ApplyFoundKind(int32_t kind);
 
-    // Whether a hardware search is under way; the window sets it around each search.
+    // Whether a hardware search is under way. While it is, the device is the search's:
+    // the pollers skip their reads and the controls that reach the box are disabled.
     bool SearchRunning() const { return searching; }
     void SetSearchRunning(bool on);
+
+    // Searches on a thread of its own, so that the window keeps painting: searchProgress
+    // tells each place tried, searchFinished the kind found. The search's questions
+    // ("Übernehmen?" while Ctrl is held) still come up on this object's thread, which the
+    // search waits for. A runner step already on its way runs before the first probe.
+    // False, and nothing done, while a search runs.
+    bool StartSearch();
+    // The same search on the calling thread, held until it ends; tells no progress.
+    int32_t Search();
+
+    // For the thread that paces program steps: waits while a search holds the device, then
+    // counts as a user of it, which a starting search waits for, until LeaveDeviceUse.
+    // False at once when stop is set; WakeDeviceUsers makes waiting callers look again.
+    bool EnterDeviceUse(const std::atomic<bool>& stop);
+    void LeaveDeviceUse();
+    void WakeDeviceUsers();
 
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails: closes the
@@ -53,14 +75,28 @@ signals:
     void hardwareLost();
     void scalesChanged(double fullScaleVolts, const std::string& meterScale);
     void searchRunningChanged(bool running);
+    void searchProgress(const QString& place);
+    void searchFinished(int32_t kind);
 
 private:
+    class SearchPrompt;
+    void FinishSearch(int32_t kind);
+
     Clock& clk;
     Device dev;
     VoltageScale scale;
     std::unique_ptr<QtKeyState> keyState;
     std::unique_ptr<Interpreter> interp;
     bool searching = false;
+
+    std::mutex useMutex;
+    std::condition_variable useChanged;
+    bool searchHolds = false; // guarded by useMutex, like the two below
+    int deviceUsers = 0;
+    bool closing = false;
+    std::unique_ptr<SearchPrompt> searchPrompt;
+    UserPrompt* hostPrompt = nullptr; // the device's own, while the search's stands in
+    std::thread searchThread;
 };
 
 } // namespace kelvara::gui

@@ -182,7 +182,10 @@ XyPage::~XyPage() {
     xydiagram->diagram().OnPainted = nullptr;
 }
 
-void XyPage::xytimerTimer() { rec->xytimerTimer(); }
+// The box is the search's while one runs: the tick reads nothing then.
+void XyPage::xytimerTimer() {
+    if (!station.SearchRunning()) rec->xytimerTimer();
+}
 void XyPage::xytimeChange(int entry) { rec->xytimeChange(entry); }
 void XyPage::xyswitchOn() { rec->xyswitchOn(); }
 

@@ -124,7 +124,10 @@ YtPage::~YtPage() {
 }
 
 void YtPage::ytswitchOff() { rec->ytswitchOff(); }
-void YtPage::yttimerTimer() { rec->yttimerTimer(); }
+// The box is the search's while one runs: the tick reads nothing then.
+void YtPage::yttimerTimer() {
+    if (!station.SearchRunning()) rec->yttimerTimer();
+}
 void YtPage::TimeytChange(int entry) { rec->TimeytChange(entry); }
 void YtPage::ytchannelChange(int entry) { rec->ytchannelChange(entry); }
 

@@ -77,15 +77,21 @@ bool ProbeCControl(Device& device, int port) { return RunProbe(device, port, Pro
 bool ProbeZelle(Device& device, int port) { return RunProbe(device, port, ProbeStep::Zelle); }
 bool ProbeCamface(Device& device, int port) { return RunProbe(device, port, ProbeStep::Camface); }
 
-THardwareKind DetectHardware(Device& device) {
+THardwareKind DetectHardware(Device& device) { return DetectHardware(device, nullptr); }
+
+THardwareKind DetectHardware(Device& device, const SearchProgress& progress) {
+    const auto goOn = [&](const std::string& place) { return !progress || progress(place); };
+    if (!goOn("USB")) return hkNone;
     if (FindUsbDevice(device) >= 0) {
         device.HardwareKind = hkCompuLabUsb;
         return hkCompuLabUsb;
     }
     for (int port = 1; port <= 4; ++port)
-        for (const ProbeStepInfo& probe : ProbeSteps())
-            if (probe.templateText && RunProbe(device, port, probe.step))
-                return static_cast<THardwareKind>(device.HardwareKind);
+        for (const ProbeStepInfo& probe : ProbeSteps()) {
+            if (!probe.templateText) continue;
+            if (!goOn("COM" + std::to_string(port))) return hkNone;
+            if (RunProbe(device, port, probe.step)) return static_cast<THardwareKind>(device.HardwareKind);
+        }
     return hkNone;
 }
 

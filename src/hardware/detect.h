@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "common/result.h"
@@ -10,6 +11,12 @@ class Device;
 
 // Finds the connected box: USB first, then COM1 to COM4. Returns the kind found.
 THardwareKind DetectHardware(Device& device);
+
+// Told the place a search is about to try ("USB", then "COM1" to "COM4", once before each
+// probe of a port), so that a host can show how far it got. Returning false ends the
+// search there with nothing found: a host that goes away need not wait for every port.
+using SearchProgress = std::function<bool(const std::string& place)>;
+THardwareKind DetectHardware(Device& device, const SearchProgress& progress);
 
 // Searches the USB device numbers 0..254 while no kind is set and takes the first box
 // (with Ctrl held: the first one the user accepts). The number taken, or -1. Gives up

@@ -43,6 +43,8 @@ std::string SearchStatusLine(const std::string& status, const Device& device) {
 
 std::string SearchingStatusText() { return StatusLineText({StatusLineCase::Searching, hkNone, 0, {}}); }
 
+std::string SearchingStatusText(const std::string& place) { return SearchingStatusText() + " " + place; }
+
 std::string UsbChosenStatusText(int number) {
     return StatusLineText({StatusLineCase::UsbChosen, hkCompuLabUsb, 0, std::to_string(number)});
 }

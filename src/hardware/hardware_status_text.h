@@ -38,6 +38,8 @@ std::string SearchStatusLine(const std::string& status, const Device& device);
 
 // Shown while a search runs.
 std::string SearchingStatusText();
+// While the search tries this place ("COM3", "USB").
+std::string SearchingStatusText(const std::string& place);
 std::string UsbChosenStatusText(int number);
 std::string UsbNotChosenStatusText();
 

@@ -49,7 +49,8 @@ void TAnal::SetNeedleColor(TColor c) {
 void TAnal::SetValue(int32_t v) {
     if (v == value) return;
     value = v;
-    Repaint();
+    if (OnValueRepaint) OnValueRepaint();
+    else Repaint();
 }
 
 void TAnal::SetMax(int32_t m) {
@@ -113,37 +114,55 @@ struct Polar {
 
 } // namespace
 
-void TAnal::Paint(Surface& s) const {
-    const int w = width;
-    const int h = height;
+struct TAnal::Geometry {
+    int w, h, n, d, cx, cy, r;
+};
+
+TAnal::Geometry TAnal::Measure() const {
     int n = static_cast<int>(std::count(scale.begin(), scale.end(), ';'));
     if (n == 0) n = 1;
-
-    const int sz = (w + h) / 2;
+    const int sz = (width + height) / 2;
     const int d = sz * 5 / 9;
     const int t = (sz - d) / 2;
-    const int cx = w / 2;
+    const int cx = width / 2;
     const int cy = sz - t;
     // Negative, so that the scale runs over the top from the upper left to the upper right.
     const int r = t - sz * 9 / 10;
-    const Polar p{cx, cy, r};
+    return {width, height, n, d, cx, cy, r};
+}
 
+namespace {
+
+void PrepareSurface(Surface& s) {
     s.SetFont("", 8);
     s.SetFontColor(clWindowText);
     s.SetPenMode(PenMode::Copy);
     s.SetPenWidth(1);
     s.SetTextAlign(HAlign::Center, VAlign::Top);
     s.SetTextOpaque(true);
+}
+
+} // namespace
+
+void TAnal::Paint(Surface& s) const {
+    PaintDial(s);
+    PaintValue(s);
+}
+
+void TAnal::PaintDial(Surface& s) const {
+    const Geometry g = Measure();
+    const Polar p{g.cx, g.cy, g.r};
+    PrepareSurface(s);
 
     s.SetPenColor(bkColor);
     s.SetBrushColor(bkColor);
-    s.Rectangle(0, 0, w, d);
-    s.Text(cx, d - 20, caption);
+    s.Rectangle(0, 0, g.w, g.d);
+    s.Text(g.cx, g.d - 20, caption);
 
     s.SetPenColor(clBlack);
     std::string rest = scale;
-    for (int i = 0; i <= n; ++i) {
-        double a = 90.0 * i / n + 45.0;
+    for (int i = 0; i <= g.n; ++i) {
+        double a = 90.0 * i / g.n + 45.0;
         s.Line(p.X(a, 0.86), p.Y(a, 0.86), p.X(a, 1.0), p.Y(a, 1.0));
 
         std::string label = rest;
@@ -154,22 +173,28 @@ void TAnal::Paint(Surface& s) const {
         s.Text(p.X(a, 1.1), p.Y(a, 1.1), label);
 
         if (a < 135.0) {
-            const double step = 90.0 / n / (minor + 1);
+            const double step = 90.0 / g.n / (minor + 1);
             for (int k = 0; k < minor; ++k) {
                 a += step;
                 s.Line(p.X(a, 0.92), p.Y(a, 0.92), p.X(a, 0.86), p.Y(a, 0.86));
             }
         }
     }
+}
+
+void TAnal::PaintValue(Surface& s) const {
+    const Geometry g = Measure();
+    PrepareSurface(s);
 
     s.SetPenColor(needleColor);
     const double a = 90.0 * static_cast<double>(value) / max + 45.0;
-    s.Line(cx, cy, p.X(a, 1.0), p.Y(a, 1.0));
+    const Polar p{g.cx, g.cy, g.r};
+    s.Line(g.cx, g.cy, p.X(a, 1.0), p.Y(a, 1.0));
 
     s.SetBrushColor(bbColor);
     s.SetPenColor(bbColor);
-    s.Rectangle(0, d, w, h);
-    s.Text(cx, d + 20, BandText());
+    s.Rectangle(0, g.d, g.w, g.h);
+    s.Text(g.cx, g.d + 20, BandText());
 }
 
 } // namespace kelvara

@@ -57,10 +57,20 @@ public:
 
     // The host draws here, onto its own picture, whenever a setter changed something.
     std::function<void()> OnRepaint;
+    // A new value alone changes only what PaintValue draws; a host that keeps the dial
+    // painted can repaint just that here. Without it, OnRepaint is told.
+    std::function<void()> OnValueRepaint;
 
+    // PaintDial and then PaintValue onto the same surface.
     void Paint(Surface& surface) const;
+    // The background, caption, ticks and labels: what a new value leaves as it is.
+    void PaintDial(Surface& surface) const;
+    // The needle, the band below the dial and the value in it, over a painted dial.
+    void PaintValue(Surface& surface) const;
 
 private:
+    struct Geometry;
+    Geometry Measure() const;
     void Repaint();
 
     int width = 190;

@@ -24,8 +24,17 @@ struct PreparedText {
 
 const PreparedText& Prepared(const QFont& font, QSizeF scale, const QString& text) {
     // Glyphs are placed for the resolution they are drawn at.
-    thread_local QHash<std::pair<QFont, std::pair<qreal, qreal>>, QHash<QString, PreparedText>> cache;
-    QHash<QString, PreparedText>& texts = cache[{font, {scale.width(), scale.height()}}];
+    using Key = std::pair<QFont, std::pair<qreal, qreal>>;
+    thread_local QHash<Key, QHash<QString, PreparedText>> cache;
+    // Hashing a font costs more than the rest of a look-up; a paint keeps one font long.
+    thread_local Key lastKey;
+    thread_local QHash<QString, PreparedText>* lastTexts = nullptr;
+    const Key key{font, {scale.width(), scale.height()}};
+    if (!lastTexts || !(lastKey == key)) {
+        lastTexts = &cache[key];
+        lastKey = key;
+    }
+    QHash<QString, PreparedText>& texts = *lastTexts;
     if (const auto it = texts.constFind(text); it != texts.cend()) return *it;
     if (texts.size() > 4096) texts.clear();
     QStaticText glyphs(text);
@@ -33,6 +42,18 @@ const PreparedText& Prepared(const QFont& font, QSizeF scale, const QString& tex
     glyphs.prepare(QTransform::fromScale(scale.width(), scale.height()), font);
     const QFontMetrics fm(font);
     return *texts.insert(text, {glyphs, fm.horizontalAdvance(text), fm.height(), fm.ascent()});
+}
+
+QRect BoxOf(const PreparedText& prepared, int x, int y, HAlign halign, VAlign valign) {
+    const int w = prepared.width;
+    const int h = prepared.height;
+    int left = x;
+    if (halign == HAlign::Center) left = x - w / 2;
+    else if (halign == HAlign::Right) left = x - w;
+    int top = y;
+    if (valign == VAlign::Baseline) top = y - prepared.ascent;
+    else if (valign == VAlign::Bottom) top = y - h;
+    return QRect(left, top, w, h);
 }
 
 } // namespace
@@ -221,26 +242,18 @@ void QtSurface::FillPixels(const std::vector<QPoint>& pixels) {
 }
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {
-    const PreparedText& prepared = Prepared(font, scale, text);
-    const int w = prepared.width;
-    const int h = prepared.height;
-    int left = x;
-    if (halign == HAlign::Center) left = x - w / 2;
-    else if (halign == HAlign::Right) left = x - w;
-    int top = y;
-    if (valign == VAlign::Baseline) top = y - prepared.ascent;
-    else if (valign == VAlign::Bottom) top = y - h;
-    return QRect(left, top, w, h);
+    return BoxOf(Prepared(font, scale, text), x, y, halign, valign);
 }
 
 void QtSurface::Text(int x, int y, const std::string& text) {
     const QString t = FromCp1252(text);
-    const QRect box = TextBox(x, y, t);
+    const PreparedText& prepared = Prepared(font, scale, t);
+    const QRect box = BoxOf(prepared, x, y, halign, valign);
     const auto saved = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (opaque) painter.fillRect(box, brush);
     painter.setPen(fontColor);
-    painter.drawStaticText(box.topLeft(), Prepared(font, scale, t).glyphs);
+    painter.drawStaticText(box.topLeft(), prepared.glyphs);
     painter.setCompositionMode(saved);
     ApplyPen();
 }

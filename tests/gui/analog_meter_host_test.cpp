@@ -33,6 +33,28 @@ private slots:
         QCOMPARE(meter.Picture().size(), QSize(300, 200));
         QCOMPARE(meter.Picture().pixelColor(299, 199), QColor(128, 128, 128));
     }
+
+    // A new value is painted over the kept dial; the picture must be what a full paint
+    // of the same meter gives, also after the dial itself changed in between.
+    void aValuePaintedOverTheKeptDialLooksLikeAFullPaint() {
+        AnalogMeter meter;
+        meter.resize(197, 129);
+        meter.Anal().SetCaption("A-Eingang");
+        for (int v : {10, 130, 255}) meter.Anal().SetValue(v);
+        meter.Anal().SetScale("0;0,5;1;1,5;2;2,5");
+        for (int v : {3, 77}) meter.Anal().SetValue(v);
+
+        AnalogMeter fresh;
+        fresh.resize(197, 129);
+        fresh.Anal().SetCaption("A-Eingang");
+        fresh.Anal().SetScale("0;0,5;1;1,5;2;2,5");
+        fresh.Anal().SetValue(77);
+        QCOMPARE(meter.Picture(), fresh.Picture());
+        QVERIFY(meter.Picture() != [&] {
+            fresh.Anal().SetValue(78);
+            return fresh.Picture();
+        }());
+    }
 };
 
 QTEST_MAIN(AnalogMeterHostTest)

@@ -211,8 +211,9 @@ private slots:
         FakeClock clock;
         TForm1 form(clock, {});
         form.show();
-        auto* files = form.findChild<QFileDialog*>(dialog);
-        QVERIFY(files);
+        ProgramFiles& programFiles = form.programPage()->files();
+        auto* files = dialog == "OpenDialog1" ? programFiles.OpenDialog1() : programFiles.SaveDialog1();
+        QCOMPARE(files->objectName(), dialog);
         files->setOption(QFileDialog::DontUseNativeDialog);
         QStringList buttons;
         QString lookIn;

@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "common/clock.h"
 #include "integration/box_process.h"
+#include "gui/search_place.h"
 #include "usb_box_server.h"
 #include "widgets/rx_switch.h"
 
@@ -25,25 +26,12 @@
 using namespace kelvara;
 using namespace kelvara::gui;
 using kelvara::box::UsbBoxServer;
+using kelvara::test::Answerer;
 using kelvara::test::BoxProcess;
+using kelvara::test::SearchPlace;
+using kelvara::test::SiosAndCamface;
 
 namespace {
-
-// An empty USB folder and no COM port, unless a test leads one to a box.
-class SearchPlace {
-public:
-    SearchPlace() {
-        char name[] = "/tmp/kelvara-window-search-XXXXXX";
-        dir = ::mkdtemp(name);
-        ::setenv("KELVARA_USB_DIR", dir.c_str(), 1);
-        for (int n = 1; n <= 4; ++n) SetPort(n, "");
-    }
-    ~SearchPlace() { std::filesystem::remove_all(dir); }
-    static void SetPort(int n, const std::string& path) {
-        ::setenv(("KELVARA_COM" + std::to_string(n)).c_str(), path.c_str(), 1);
-    }
-    std::string dir;
-};
 
 QStringList Entries(QMenu* menu) {
     QStringList texts;
@@ -57,26 +45,6 @@ void OpenStatusBarMenu(TForm1& form) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.StatusBar1->mapToGlobal(at));
     QApplication::sendEvent(form.StatusBar1, &event);
 }
-
-// Answers the search's questions as they come up, and remembers their captions.
-class Answerer : public QObject {
-public:
-    explicit Answerer(QList<QMessageBox::StandardButton> answers) : replies(std::move(answers)) {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || replies.isEmpty()) return;
-            asked << box->windowTitle() + ": " + box->text();
-            box->button(replies.takeFirst())->click();
-        });
-        timer.start();
-    }
-    QStringList asked;
-
-private:
-    QList<QMessageBox::StandardButton> replies;
-    QTimer timer;
-};
 
 QString MeterScale(TForm1& form, const char* name) {
     return QString::fromStdString(form.findChild<AnalogMeter*>(name)->Anal().Scale());
@@ -172,11 +140,8 @@ private slots:
 
     void withCtrlHeldTheSearchAsksAndNoPassesABoxOver() {
         SearchPlace place;
-        BoxProcess sios("sios");
-        BoxProcess camface("camface");
-        QVERIFY(sios.Started() && camface.Started());
-        SearchPlace::SetPort(1, sios.Link());
-        SearchPlace::SetPort(2, camface.Link());
+        SiosAndCamface boxes;
+        QVERIFY(boxes.Started());
         SteadyClock clock;
         TForm1 form(clock, {});
         form.show();

@@ -209,15 +209,20 @@ private slots:
     void theFileDialogsStartInTheDocumentsFolderElseAtHomeWithTheirFilters() {
         const HomeAt home(tempDir->path());
         Open();
-        auto* open = form->findChild<QFileDialog*>("OpenDialog1");
-        auto* save = form->findChild<QFileDialog*>("SaveDialog1");
+        // Start-up builds neither; the first use does.
+        QVERIFY(form->findChildren<QFileDialog*>().isEmpty());
+        auto* open = files->OpenDialog1();
+        auto* save = files->SaveDialog1();
         QVERIFY(open && save);
+        QCOMPARE(form->findChild<QFileDialog*>("OpenDialog1"), open);
+        QCOMPARE(form->findChild<QFileDialog*>("SaveDialog1"), save);
+        QCOMPARE(files->OpenDialog1(), open);
         const QString homeFolder = QDir(tempDir->path()).canonicalPath();
         QCOMPARE(QDir(open->directory()).canonicalPath(), homeFolder); // no documents folder yet
         QVERIFY(QDir(tempDir->path()).mkdir("Documents"));
         Open();
-        open = form->findChild<QFileDialog*>("OpenDialog1");
-        save = form->findChild<QFileDialog*>("SaveDialog1");
+        open = files->OpenDialog1();
+        save = files->SaveDialog1();
         QCOMPARE(QDir(open->directory()).canonicalPath(), homeFolder + "/Documents");
         QCOMPARE(QDir(save->directory()).canonicalPath(), homeFolder + "/Documents");
         QCOMPARE(open->defaultSuffix(), QString("kvp"));

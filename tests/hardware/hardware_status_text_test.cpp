@@ -37,4 +37,9 @@ TEST(HardwareStatusText, TheDeviceChoiceTextsBeginWithABlank) {
     EXPECT_EQ(SimulationStatusText(), "Hardware: Keine, Simulation");
 }
 
+TEST(HardwareStatusText, TheSearchingLineNamesThePlaceAfterABlank) {
+    EXPECT_EQ(SearchingStatusText("COM3"), "Hardware wird gesucht ..... COM3");
+    EXPECT_EQ(SearchingStatusText("USB"), "Hardware wird gesucht ..... USB");
+}
+
 } // namespace

@@ -219,3 +219,51 @@ TEST_F(SerialDetection, ASearchWhileAUsbBoxIsInUseEndsInSimulationAndTheNextFind
 }
 
 } // namespace
+
+namespace {
+
+// The places a search told, with the probes each port had seen when it was told.
+struct ToldPlaces {
+    std::vector<std::string> places;
+    std::vector<size_t> openedWhenTold;
+};
+
+} // namespace
+
+TEST_F(SerialDetection, TheProgressTellsEachPlaceBeforeItsProbesAndTheBytesStayTheSame) {
+    for (const char* name : {"COM1", "COM2", "COM3", "COM4"}) ports.Port(name);
+    ToldPlaces told;
+    const SearchProgress progress = [&](const std::string& place) {
+        told.places.push_back(place);
+        told.openedWhenTold.push_back(ports.opened.size());
+        return true;
+    };
+    EXPECT_EQ(DetectHardware(device, progress), hkNone);
+    std::vector<std::string> expected{"USB"};
+    for (const char* name : {"COM1", "COM2", "COM3", "COM4"}) expected.insert(expected.end(), 4, name);
+    EXPECT_EQ(told.places, expected);
+    // Told before the USB search and before each port's open, not after.
+    EXPECT_EQ(told.openedWhenTold.front(), 0u);
+    for (size_t i = 1; i < told.openedWhenTold.size(); ++i) EXPECT_EQ(told.openedWhenTold[i], i - 1) << i;
+    EXPECT_EQ(usb.opened.size(), 255u);
+    for (const char* name : {"COM1", "COM2", "COM3", "COM4"}) EXPECT_EQ(ports.Port(name).sent, kAllFourProbes) << name;
+}
+
+TEST_F(SerialDetection, AProgressThatSaysStopEndsTheSearchBeforeTheNextProbe) {
+    for (const size_t stopAt : {size_t(0), size_t(1), size_t(6)}) {
+        SCOPED_TRACE(stopAt);
+        ScriptedSerialPortOpener fresh{&clock};
+        fresh.Port("COM2").replies = {-1, -1, -1, -1, 33}; // a Camface, never reached
+        Device dev{clock};
+        ScriptedUsbDriver noUsb;
+        dev.SetUsbDriver(noUsb);
+        dev.SetUserPrompt(prompt);
+        dev.SetSerialPortOpener(&fresh);
+        size_t calls = 0;
+        EXPECT_EQ(DetectHardware(dev, [&](const std::string&) { return calls++ < stopAt; }), hkNone);
+        EXPECT_EQ(calls, stopAt + 1);
+        EXPECT_EQ(noUsb.opened.size(), stopAt == 0 ? 0u : 255u);
+        EXPECT_EQ(fresh.opened.size(), stopAt == 0 ? 0u : stopAt - 1);
+        EXPECT_EQ(dev.HardwareKind, hkNone);
+    }
+}

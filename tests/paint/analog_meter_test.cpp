@@ -296,3 +296,40 @@ TEST(AnalogMeter, TheBandFollowsAValueSetAfterTheScaleAndAScaleChangedLater) {
     m.SetBandVolts(102.0, ',');
     EXPECT_EQ(s.Texts().back(), "102  =  1,00 V");
 }
+
+TEST(AnalogMeter, ANewValueAloneIsToldToTheValueRepaintOtherChangesToTheFullOne) {
+    TAnal m = PageMeter();
+    int full = 0, value = 0;
+    m.OnRepaint = [&] { ++full; };
+    m.OnValueRepaint = [&] { ++value; };
+    m.SetValue(40);
+    m.SetValue(40);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(full, 0);
+    m.SetScale("0;0,5;1;1,5;2;2,5");
+    m.SetCaption("B-Eingang");
+    EXPECT_EQ(full, 2);
+    EXPECT_EQ(value, 1);
+    m.OnValueRepaint = nullptr;
+    m.SetValue(41);
+    EXPECT_EQ(full, 3);
+}
+
+TEST(AnalogMeter, TheDialHoldsNothingOfTheValueAndTheValuePartIsNeedleBandAndNumber) {
+    TAnal m = PageMeter();
+    m.SetValue(200);
+    RecordingSurface dial(197, 129), value(197, 129);
+    m.PaintDial(dial);
+    m.PaintValue(value);
+    for (const std::string& text : dial.Texts()) EXPECT_NE(text, "200");
+    EXPECT_EQ(value.Texts(), std::vector<std::string>{"200"});
+    ASSERT_EQ(Lines(value).size(), 1u);
+    EXPECT_EQ(Lines(value).front(), Needle(Painted(m)));
+    // Together they are the whole paint, in its order.
+    std::vector<Segment> together = Lines(dial);
+    together.push_back(Lines(value).front());
+    EXPECT_EQ(together, Lines(Painted(m)));
+    std::vector<Placed> texts = Texts(dial);
+    for (const Placed& t : Texts(value)) texts.push_back(t);
+    EXPECT_EQ(texts, Texts(Painted(m)));
+}
