@@ -16,6 +16,7 @@ BitRecorder::BitRecorder(Device& dev, Clock& clk, TDiagram& d, RecorderTimer& t,
               {"Gitter", ColorSelector::Target::Grid},
               {"Schrift", ColorSelector::Target::Text}}) {
     ReadDigitalInputs = [&dev] { return dev.ReadDigitalInputs(); };
+    ReadAnalogInput = [&dev](int channel) { return dev.ReadAnalogInput(channel); };
     diagram.OnPainted = [this](TDiagram&) { dddiagramPainted(); };
 }
 
@@ -30,6 +31,11 @@ bool BitRecorder::ReadInputs() {
 
 void BitRecorder::Store(int slot, int32_t timeMs) {
     BitSamples[static_cast<size_t>(slot)] = {static_cast<uint8_t>(reading & 0xFF), timeMs};
+}
+
+int BitRecorder::TriggerReading() {
+    if (trigger.Analog()) return ReadAnalogInput(trigger.input);
+    return reading;
 }
 
 void BitRecorder::DrawNewest(int slot, int32_t timeMs) {

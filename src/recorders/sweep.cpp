@@ -6,6 +6,7 @@
 #include "recorders/recorder_timer.h"
 #include "recorders/text_copy.h"
 #include "recorders/time_base.h"
+#include "recorders/voltage_scale.h"
 
 namespace kelvara {
 
@@ -33,17 +34,85 @@ void Sweep::SwitchChanged() {
         Capacity = row->Capacity;
         DurationMs = row->DurationMs;
         IntervalMs = DurationMs / Capacity;
+        PretriggerCount = 0;
+        const int32_t pretriggerMs = trigger.Armed() ? DurationMs * trigger.pretriggerPercent / 100 : 0;
+        keepUntilMs = DurationMs - pretriggerMs;
+        ApplyTimeAxis(DurationMs, pretriggerMs);
+        if (trigger.Armed()) {
+            ring = PretriggerRing(trigger.pretriggerPercent * Capacity / 100);
+            hasPrevious = false;
+            SetArmed(true);
+        }
         diagram.Invalidate();
         timer.SetInterval(IntervalMs);
         SetChoicesEnabled(false);
         timer.Enable();
     } else {
         timer.Disable();
+        SetArmed(false);
         SetChoicesEnabled(true);
     }
 }
 
+void Sweep::SetArmed(bool on) {
+    if (armed == on) return;
+    armed = on;
+    if (OnArmed) OnArmed(on);
+}
+
+void Sweep::ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs) {
+    if (pretriggerMs > 0) {
+        diagram.SetXmin(-pretriggerMs / 1000.0);
+        diagram.SetXmax((durationMs - pretriggerMs) / 1000.0);
+        axisShifted = true;
+    } else if (axisShifted) {
+        diagram.SetXmin(0);
+        diagram.SetXmax(durationMs / 1000);
+        axisShifted = false;
+    }
+}
+
+void Sweep::ArmedTick() {
+    if (!ReadInputs()) {
+        if (NoHardClick) NoHardClick();
+        return;
+    }
+    const int value = TriggerReading();
+    if (value < 0) {
+        if (NoHardClick) NoHardClick();
+        return;
+    }
+    if (!hasPrevious) SweepClock(false);
+    const int32_t t = SweepClock(true);
+    const double cpv = TriggerScale ? TriggerScale->CountsPerVolt : VoltageScale{}.CountsPerVolt;
+    if (hasPrevious && trigger.Met(previous, value, cpv)) {
+        BeginAtTrigger(t);
+        return;
+    }
+    hasPrevious = true;
+    previous = value;
+    const int slot = ring.Push();
+    if (slot >= 0) Store(slot, t);
+}
+
+void Sweep::BeginAtTrigger(int32_t timeMs) {
+    const int n = ring.Filled();
+    OrderPretrigger(ring.OldestSlot(), n, -timeMs);
+    sweepStart += static_cast<uint32_t>(timeMs);
+    Store(n, 0);
+    PretriggerCount = n;
+    Count = n + 1;
+    SetArmed(false);
+    diagram.Invalidate();
+    if (OnSampleKept)
+        for (int i = 0; i <= n; ++i) OnSampleKept(i);
+}
+
 void Sweep::Tick() {
+    if (armed) {
+        ArmedTick();
+        return;
+    }
     const int n = Count;
     if (!ReadInputs()) {
         if (NoHardClick) NoHardClick();
@@ -53,7 +122,7 @@ void Sweep::Tick() {
     const int32_t t = SweepClock(true);
     if (n < bufferSlots) Store(n, t);
     if (n > 0) DrawNewest(n - 1, t);
-    if (n < Capacity && SweepClock(true) < DurationMs) {
+    if (n < Capacity && SweepClock(true) < keepUntilMs) {
         Count = n + 1;
         if (OnSampleKept) OnSampleKept(n);
         return;
@@ -79,6 +148,8 @@ void Sweep::TimeBaseChange(int entry) {
     const TimeBase* row = TimeBaseRow(entry);
     if (!row) return;
     TimeBaseEntry = entry;
+    if (axisShifted) diagram.SetXmin(0);
+    axisShifted = false;
     diagram.SetXmax(row->XmaxSeconds());
     diagram.SetXdiv(row->GridStep);
 }

@@ -20,6 +20,8 @@ YtRecorder::YtRecorder(Device& dev, Clock& clk, const VoltageScale& s, TDiagram&
               {"Gitter", ColorSelector::Target::Grid},
               {"Schrift", ColorSelector::Target::Text}}) {
     ReadAnalogInput = [&dev](int channel) { return dev.ReadAnalogInput(channel); };
+    ReadDigitalInputs = [&dev] { return dev.ReadDigitalInputs(); };
+    TriggerScale = &scale;
     diagram.OnPainted = [this](TDiagram&) { YTDiagramPainted(); };
 }
 
@@ -38,6 +40,11 @@ bool YtRecorder::ReadInputs() {
 void YtRecorder::Store(int slot, int32_t timeMs) {
     YtSamples[static_cast<size_t>(slot)] = {Kept(reading[0]), Kept(reading[1]), Kept(reading[2]), Kept(reading[3]),
                                             timeMs};
+}
+
+int YtRecorder::TriggerReading() {
+    if (trigger.Analog()) return reading[trigger.input == 2 ? 1 : 0];
+    return ReadDigitalInputs();
 }
 
 void YtRecorder::DrawNewest(int slot, int32_t timeMs) {
