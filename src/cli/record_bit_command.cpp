@@ -10,7 +10,8 @@ namespace kelvara::cli {
 namespace {
 
 void Usage(std::FILE* out) {
-    std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K] [--simulation]\n"
+    std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K]\n"
+               "                           [--trigger COND [--pretrigger P]] [--max-seconds S] [--simulation]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
                "jeden Messwert sofort als Zeile \"Zeit TAB Eingangsbyte\".\n"
@@ -21,6 +22,12 @@ void Usage(std::FILE* out) {
     std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
                "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
                "                 steht eine leere Zeile\n"
+               "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A oder B\n"
+               "                 steigt über bzw. fällt unter U Volt, Komma oder Punkt) oder En\n"
+               "                 (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die Auslösung\n"
+               "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
+               "                 Auslösung, mit negativen Zeiten\n"
+               "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine Auslösung kommt\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
 }
@@ -31,17 +38,19 @@ int RecordBitCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
     bool simulation = false;
-    const int parsed = ParseRecordArguments(
-        "bit", argc, argv,
-        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), IntOption("--sweeps", 0, 1 << 30, sweeps)}, Usage,
-        simulation);
+    TriggerChoice trigger;
+    std::vector<RecordOption> options = {IntOption("--time-base", 0, TimeBaseCount - 1, entry),
+                                         IntOption("--sweeps", 0, 1 << 30, sweeps)};
+    for (auto& o : TriggerOptions("bit", trigger)) options.push_back(std::move(o));
+    const int parsed = ParseRecordArguments("bit", argc, argv, options, Usage, simulation);
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation); // the bit recorder does not use the voltage scale
+    RecordSetup setup(simulation); // the bit recorder uses the voltage scale only for a trigger
     BitRecorder::ApplyLayout(setup.diagram);
     BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);
-    return RecordSweeps(setup, rec, sweeps);
+    if (const int refused = ApplyTrigger("bit", trigger, setup.scale, rec); refused >= 0) return refused;
+    return RecordSweeps(setup, rec, sweeps, trigger.maxSeconds);
 }
 
 } // namespace kelvara::cli

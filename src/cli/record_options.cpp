@@ -52,6 +52,37 @@ int ParseRecordArguments(const char* recorder, int argc, char** argv, const std:
     return -1;
 }
 
+std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice) {
+    return {{"--trigger",
+             [recorder, &choice](const char* value) {
+                 // The widest range of any box; ApplyTrigger checks the one found.
+                 const Result<Trigger> t = ParseTrigger(value, 255 / VoltageScale{}.CountsPerVolt);
+                 if (!t) {
+                     std::fprintf(stderr, "kelvara-cli record %s: ungültige Auslösung \"%s\": %s\n", recorder, value,
+                                  t.reason());
+                     return RecordOption::Taken::Refused;
+                 }
+                 choice.condition = value;
+                 return RecordOption::Taken::Yes;
+             }},
+            IntOption("--pretrigger", 0, Trigger::MaxPretriggerPercent, choice.pretriggerPercent),
+            IntOption("--max-seconds", 1, 1 << 20, choice.maxSeconds)};
+}
+
+int ApplyTrigger(const char* recorder, const TriggerChoice& choice, const VoltageScale& scale, Sweep& rec) {
+    rec.TriggerScale = &scale;
+    if (choice.condition.empty()) return -1;
+    const Result<Trigger> t = ParseTrigger(choice.condition, 255 / scale.CountsPerVolt);
+    if (!t) {
+        std::fprintf(stderr, "kelvara-cli record %s: ungültige Auslösung \"%s\": %s\n", recorder,
+                     choice.condition.c_str(), t.reason());
+        return 2;
+    }
+    rec.trigger = *t;
+    rec.trigger.pretriggerPercent = choice.pretriggerPercent;
+    return -1;
+}
+
 void FindBox(Device& device, VoltageScale& scale, bool simulation) {
     if (simulation) {
         std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SimulationStatusText()).c_str());
@@ -76,7 +107,7 @@ RecordSetup::RecordSetup(bool simulation) : numbers(UserNumberFormat()) {
     FindBox(device, scale, simulation);
 }
 
-int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps) {
+int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, int maxSeconds) {
     int started = 0;
     s.startSwitch.onChange = [&](bool on) {
         if (on) {
@@ -88,9 +119,21 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps) {
     };
     rec.NoHardClick = [&] { NoHardClick(s.device); };
     rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index, s.numbers)); };
+    const uint32_t begun = s.clock.NowMs();
+    bool outOfTime = false;
+    const auto done = [&] {
+        outOfTime = maxSeconds > 0 && s.clock.NowMs() - begun >= static_cast<uint32_t>(maxSeconds) * 1000u;
+        return outOfTime;
+    };
     s.startSwitch.SetStateOn(true);
-    RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, [] { return false; });
+    RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, done);
+    const bool waiting = rec.Armed();
     s.startSwitch.SetStateOn(false);
+    if (outOfTime) {
+        std::fprintf(stderr, "kelvara-cli record: nach %d s abgebrochen%s\n", maxSeconds,
+                     waiting ? ", keine Auslösung" : "");
+        return 3;
+    }
     return 0;
 }
 

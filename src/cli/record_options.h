@@ -37,6 +37,18 @@ RecordOption IntOption(const char* flag, int min, int max, int& out);
 int ParseRecordArguments(const char* recorder, int argc, char** argv, const std::vector<RecordOption>& options,
                          void (*usage)(std::FILE* out), bool& simulation);
 
+// --trigger COND, --pretrigger P and --max-seconds S of the recorders that sweep.
+struct TriggerChoice {
+    std::string condition; // empty: the sweep starts at once
+    int pretriggerPercent = 0;
+    int maxSeconds = 0; // 0: no limit
+};
+std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice);
+
+// Sets the recorder's trigger for the box's range once it is known. Returns -1 when the
+// recording is to go ahead, else 2 after one line on standard error.
+int ApplyTrigger(const char* recorder, const TriggerChoice& choice, const VoltageScale& scale, Sweep& sweep);
+
 // Without --simulation the box is searched for as at the window's start; a Zelle box
 // changes the voltage scale. The status line the window would show goes to standard error.
 void FindBox(Device& device, VoltageScale& scale, bool simulation);
@@ -63,7 +75,8 @@ struct RecordSetup {
 
 // Records sweeps one after the other until the number asked for has ended (0: until
 // interrupted), as "Dauer" does in the window, each kept sample written at once as its
-// text line, one empty line between two sweeps. Returns the exit code.
-int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps);
+// text line, one empty line between two sweeps. Returns the exit code: 3 when maxSeconds
+// (0: none) ran out before the sweeps had ended.
+int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps, int maxSeconds = 0);
 
 } // namespace kelvara::cli

@@ -12,7 +12,8 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K] [--simulation]\n"
+        "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K]\n"
+        "                          [--trigger COND [--pretrigger P]] [--max-seconds S] [--simulation]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
         "Messung sofort als Zeile: Zeit in Sekunden, TAB, Spannung(en) in Volt.\n"
@@ -21,6 +22,12 @@ void Usage(std::FILE* out) {
         "  --channel C    A, B oder AB (Vorgabe AB)\n"
         "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit Strg+C);\n"
         "                 zwischen zwei Durchläufen steht eine leere Zeile\n"
+        "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A oder B\n"
+        "                 steigt über bzw. fällt unter U Volt, Komma oder Punkt) oder En\n"
+        "                 (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die Auslösung\n"
+        "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
+        "                 Auslösung, mit negativen Zeiten\n"
+        "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine Auslösung kommt\n"
         "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n"
         "\n"
         "Zeitbasen:\n",
@@ -52,11 +59,11 @@ int RecordYtCommand(int argc, char** argv) {
     int sweeps = 1;
     int channel = YtRecorder::ChannelAB;
     bool simulation = false;
-    const int parsed = ParseRecordArguments(
-        "yt", argc, argv,
-        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
-         IntOption("--sweeps", 0, 1 << 30, sweeps)},
-        Usage, simulation);
+    TriggerChoice trigger;
+    std::vector<RecordOption> options = {IntOption("--time-base", 0, TimeBaseCount - 1, entry),
+                                         ChannelOption(channel), IntOption("--sweeps", 0, 1 << 30, sweeps)};
+    for (auto& o : TriggerOptions("yt", trigger)) options.push_back(std::move(o));
+    const int parsed = ParseRecordArguments("yt", argc, argv, options, Usage, simulation);
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(simulation);
@@ -64,7 +71,8 @@ int RecordYtCommand(int argc, char** argv) {
     YtRecorder rec(setup.device, setup.clock, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
     rec.TimeytChange(entry);
     rec.ytchannel = channel;
-    return RecordSweeps(setup, rec, sweeps);
+    if (const int refused = ApplyTrigger("yt", trigger, setup.scale, rec); refused >= 0) return refused;
+    return RecordSweeps(setup, rec, sweeps, trigger.maxSeconds);
 }
 
 } // namespace kelvara::cli
