@@ -61,6 +61,17 @@ void BitRecorder::dddiagramPainted() {
         const BitSample& q = BitSamples[static_cast<size_t>(i)];
         DrawStep(p.TimeMs, p.Inputs, q.TimeMs, q.Inputs);
     }
+    PaintTools();
+}
+
+std::vector<std::string> BitRecorder::CursorReadout(NumberFormat format) const {
+    std::vector<std::string> lines = TimeReadout(Cursors.At(0), Cursors.At(1), format);
+    const int i1 = NearestSample(BitSamples, BitCount, Cursors.At(0));
+    const int i2 = NearestSample(BitSamples, BitCount, Cursors.At(1));
+    if (i1 >= 0)
+        lines.push_back("Eing\xE4nge: " + std::to_string(BitSamples[static_cast<size_t>(i1)].Inputs) + " bei t1   " +
+                        std::to_string(BitSamples[static_cast<size_t>(i2)].Inputs) + " bei t2");
+    return lines;
 }
 
 std::string BitRecorder::TextLine(int i, NumberFormat format) const {

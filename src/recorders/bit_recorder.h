@@ -62,6 +62,7 @@ public:
     void colorddChange(TColor c) { colors.Change(ddcolorsel, c); }
 
     std::string TextLine(int index, NumberFormat format) const override;
+    std::vector<std::string> CursorReadout(NumberFormat format) const override;
 
 private:
     // Eight level lines from sample p to sample q, each with its edge at q where the bit changes.

@@ -11,7 +11,32 @@
 namespace kelvara {
 
 Sweep::Sweep(Clock& clk, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw, int slots)
-    : diagram(d), timer(t), clock(clk), startSwitch(sw), bufferSlots(slots) {}
+    : View(d, ChartView::Axes::Time), diagram(d), timer(t), clock(clk), startSwitch(sw), bufferSlots(slots) {}
+
+void Sweep::ToggleCursors() {
+    Cursors.Toggle(diagram.FrameXmin, diagram.FrameXmax);
+    diagram.Invalidate();
+}
+
+void Sweep::StepCursor(int samples) {
+    int32_t interval = IntervalMs;
+    if (interval <= 0) {
+        const TimeBase* row = TimeBaseRow(TimeBaseEntry);
+        interval = row ? row->IntervalMs() : 1;
+    }
+    Cursors.Step(samples * interval / 1000.0);
+    diagram.Invalidate();
+}
+
+bool Sweep::Running() const { return armed || timer.Enabled(); }
+
+void Sweep::PaintTools() {
+    if (Cursors.Shown()) {
+        DrawTimeCursors(diagram, Cursors, diagram.ColorText());
+        DrawReadout(diagram, CursorReadout(ReadoutNumbers));
+    }
+    if (armed) DrawPlotStatus(diagram, "Warte auf Ausl\xF6sung");
+}
 
 int32_t Sweep::SweepClock(bool query) {
     if (!query) {
@@ -35,6 +60,7 @@ void Sweep::SwitchChanged() {
         DurationMs = row->DurationMs;
         IntervalMs = DurationMs / Capacity;
         PretriggerCount = 0;
+        View.Reset();
         const int32_t pretriggerMs = trigger.Armed() ? DurationMs * trigger.pretriggerPercent / 100 : 0;
         keepUntilMs = DurationMs - pretriggerMs;
         ApplyTimeAxis(DurationMs, pretriggerMs);
@@ -57,6 +83,7 @@ void Sweep::SwitchChanged() {
 void Sweep::SetArmed(bool on) {
     if (armed == on) return;
     armed = on;
+    diagram.Invalidate();
     if (OnArmed) OnArmed(on);
 }
 

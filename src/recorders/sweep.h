@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/number_format.h"
+#include "recorders/chart_tools.h"
 #include "recorders/trigger.h"
 
 namespace kelvara {
@@ -46,6 +47,17 @@ public:
     bool Armed() const { return armed; }
     int PretriggerCount = 0; // kept samples from before the trigger: slots 0 to PretriggerCount - 1
 
+    // --- reading values off the chart; drawn over each painting ---
+    TimeCursors Cursors;
+    ChartView View;             // zoom and scroll of the time axis; a new sweep resets it
+    NumberFormat ReadoutNumbers; // the user's, given by the host
+    // The readout of the cursors: times, then what the recorder shows at them.
+    virtual std::vector<std::string> CursorReadout(NumberFormat format) const = 0;
+    void ToggleCursors();
+    // Moves the cursor last touched by this many sample intervals.
+    void StepCursor(int samples);
+    bool Running() const;
+
     // --- calls out ---
     std::function<void()> NoHardClick;
     std::function<void(bool enabled)> OnChoicesEnabled;
@@ -80,6 +92,8 @@ protected:
     // Brings the pre-trigger samples in slots 0..count-1 into time order (the oldest is
     // in slot first) and moves their times by shiftMs.
     virtual void OrderPretrigger(int first, int count, int32_t shiftMs) = 0;
+    // What every painting ends with: the cursors, their readout, the armed state.
+    void PaintTools();
 
     template <class S>
     static void OrderSamples(std::vector<S>& samples, int first, int count, int32_t shiftMs) {

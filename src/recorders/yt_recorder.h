@@ -69,6 +69,12 @@ public:
     void ColorytChange(TColor c) { colors.Change(ytcolorsel, c); }
 
     std::string TextLine(int index, NumberFormat format) const override;
+    std::vector<std::string> CursorReadout(NumberFormat format) const override;
+
+    // Earlier sweeps, drawn dimmed under the current one.
+    References<YtSample> Refs;
+    void KeepReference();
+    void ClearReferences();
 
 private:
     bool Shows(int channel) const { return ytchannel == channel || ytchannel == ChannelAB; }
