@@ -1,8 +1,7 @@
 #include "recorders/trigger.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace kelvara {
 
@@ -31,11 +30,11 @@ Result<double> ParseVolts(const std::string& text) {
     if (plain.empty() || plain.find_first_not_of("0123456789.") != std::string::npos ||
         plain.find('.') != plain.rfind('.') || plain == ".")
         return Status::Failed("keine Spannung");
-    // Only digits and one point are left, so the C library's locale has nothing to read here.
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(plain.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return Status::Failed("keine Spannung");
+    // from_chars, not strtod: the C library's locale may take the comma as its separator.
+    double v = 0;
+    const char* end = plain.data() + plain.size();
+    const auto [p, ec] = std::from_chars(plain.data(), end, v);
+    if (ec != std::errc{} || p != end || !std::isfinite(v)) return Status::Failed("keine Spannung");
     return v;
 }
 

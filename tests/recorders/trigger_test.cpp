@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/german_c_numbers.h"
 #include "doubles/fake_clock.h"
 #include "hardware/device.h"
 #include "recorders/bit_recorder.h"
@@ -256,4 +257,14 @@ TEST(Trigger, ParsesConditionsAsTheCommandLineTakesThem) {
         EXPECT_STRNE(t.reason(), "");
     }
     EXPECT_FALSE(ParseTrigger("A>3", 2.5).ok()); // the Zelle box's range
+}
+
+TEST(Trigger, VoltsReadTheSameWhenTheCLibraryTakesTheGermanComma) {
+    kelvara::test::GermanCNumbers german;
+    if (!german.ok) GTEST_SKIP() << "no German locale";
+    for (const char* text : {"2,5", "2.5"}) {
+        const Result<double> v = ParseVolts(text);
+        ASSERT_TRUE(v.ok()) << text;
+        EXPECT_EQ(*v, 2.5) << text;
+    }
 }
