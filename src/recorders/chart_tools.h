@@ -1,14 +1,15 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/number_format.h"
 #include "paint/color.h"
+#include "paint/surface.h"
+#include "recorders/diagram.h"
 
 namespace kelvara {
-
-class TDiagram;
 
 // Two vertical cursors at times of a chart (seconds). Hidden until shown; they keep their
 // times through repaints and changes of the time base or the channels.
@@ -96,6 +97,38 @@ int NearestSample(const std::vector<S>& samples, int count, double seconds) {
     if (lo > 0 && ms - samples[static_cast<size_t>(lo - 1)].TimeMs <= samples[static_cast<size_t>(lo)].TimeMs - ms)
         return lo - 1;
     return lo;
+}
+
+// A curve through count points (point(i) gives x and y in data units, x ascending) as one
+// vertical stroke per pixel column where the points are denser than the pixels, from the
+// lowest to the highest place the curve passes there; plain lines where they are not.
+// What an earlier sweep looks like, at a fraction of the lines.
+template <class Point>
+void DrawColumns(TDiagram& diagram, TColor color, int count, Point point) {
+    Surface* c = diagram.GetCanvas();
+    if (!c || count < 2) return;
+    c->SetPenColor(color);
+    int column = 0, lo = 0, hi = 0, lastY = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto [x, y] = point(i);
+        const int px = diagram.DataToPixelX(x), py = diagram.DataToPixelY(y);
+        if (i > 0 && px == column) {
+            lo = std::min(lo, py);
+            hi = std::max(hi, py);
+        } else if (i > 0 && (px - column > 1 || column - px > 1)) {
+            c->Line(column, lo, column, hi + 1);
+            c->Line(column, lastY, px, py);
+            column = px;
+            lo = hi = py;
+        } else {
+            if (i > 0) c->Line(column, lo, column, hi + 1);
+            column = px;
+            lo = i > 0 ? std::min(lastY, py) : py;
+            hi = i > 0 ? std::max(lastY, py) : py;
+        }
+        lastY = py;
+    }
+    c->Line(column, lo, column, hi + 1);
 }
 
 // The first lines of every time readout: the cursor times, their distance and its inverse.

@@ -3,6 +3,7 @@
 #include "hardware/device.h"
 #include "common/clock.h"
 #include <algorithm>
+#include <utility>
 
 #include "recorders/chart_layout.h"
 #include "recorders/diagram.h"
@@ -82,10 +83,15 @@ void YtRecorder::YTDiagramPainted() {
             diagram.DrawLine(p.TimeMs / 1000.0, p.*field / cpv, q.TimeMs / 1000.0, q.*field / cpv);
         }
     };
+    const auto reference = [&](const std::vector<YtSample>& ref, TColor pen, uint8_t YtSample::*field) {
+        DrawColumns(diagram, Dimmed(pen, diagram.Color()), static_cast<int>(ref.size()), [&](int i) {
+            const YtSample& p = ref[static_cast<size_t>(i)];
+            return std::pair{p.TimeMs / 1000.0, p.*field / cpv};
+        });
+    };
     for (const auto& ref : Refs.All()) {
-        const int n = static_cast<int>(ref.size());
-        if (Shows(ChannelA)) curve(ref, n, Dimmed(YtPen1Color, diagram.Color()), &YtSample::A);
-        if (Shows(ChannelB)) curve(ref, n, Dimmed(YtPen2Color, diagram.Color()), &YtSample::B);
+        if (Shows(ChannelA)) reference(ref, YtPen1Color, &YtSample::A);
+        if (Shows(ChannelB)) reference(ref, YtPen2Color, &YtSample::B);
     }
     if (Shows(ChannelA)) curve(YtSamples, YtCount, YtPen1Color, &YtSample::A);
     if (Shows(ChannelB)) curve(YtSamples, YtCount, YtPen2Color, &YtSample::B);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -233,13 +234,22 @@ TEST(References, AreDrawnDimmedUnderTheSweepUpToFiveAndCleared) {
     };
     EXPECT_EQ(dimmedLines(), 0);
     rig.rec.KeepReference();
-    EXPECT_EQ(dimmedLines(), 9);
-    // Drawn first: every dimmed line comes before the sweep's own.
+    EXPECT_GT(dimmedLines(), 0);
+    // Every kept sample of the reference lies on a dimmed stroke, and all of them come
+    // before the sweep's own lines.
     const auto lines = rig.surface.Of(Op::Line);
+    for (int i = 0; i < 10; ++i) {
+        const YtSample& p = rig.rec.YtSamples[static_cast<size_t>(i)];
+        const int x = rig.diagram.DataToPixelX(p.TimeMs / 1000.0), y = rig.diagram.DataToPixelY(p.A / 51.0);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+            return l.pen == dim && ((l.x1 == x && l.x2 == x && std::min(l.y1, l.y2) <= y && y < std::max(l.y1, l.y2)) ||
+                                    (l.x1 == x && l.y1 == y) || (l.x2 == x && l.y2 == y));
+        })) << i;
+    }
     const auto lastDim = std::find_if(lines.rbegin(), lines.rend(), [&](const auto& l) { return l.pen == dim; });
     const auto firstOwn =
         std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.pen == rig.rec.YtPen1Color; });
-    EXPECT_LT(std::distance(lines.begin(), lastDim.base()), std::distance(lines.begin(), firstOwn) + 1);
+    EXPECT_LE(std::distance(lines.begin(), lastDim.base()), std::distance(lines.begin(), firstOwn));
 
     for (int n = 2; n <= 6; ++n) {
         rig.rec.YtCount = n; // each kept sweep one sample longer
@@ -294,4 +304,25 @@ TEST(TriggerStatus, TheArmedChartSaysItWaits) {
     rig.surface.Clear();
     rig.diagram.Paint();
     EXPECT_FALSE(HasText(rig.surface, "Warte auf Ausl\xF6sung"));
+}
+
+TEST(References, ADenseCurveTakesOneStrokePerPixelColumnFromItsLowestToItsHighestPoint) {
+    TDiagram diagram;
+    RecordingSurface surface{300, 200};
+    diagram.SetCanvas(&surface);
+    diagram.SetXmax(10);
+    diagram.SetYmax(1);
+    diagram.Paint();
+    surface.Clear();
+    // 1000 points over 210 pixels, jumping between 0 and 1 at every point.
+    DrawColumns(diagram, clRed, 1000, [](int i) { return std::pair{i / 100.0, double(i % 2)}; });
+    const auto lines = surface.Of(Op::Line);
+    EXPECT_LE(lines.size(), static_cast<size_t>(diagram.PlotWidth + 1));
+    const int top = diagram.DataToPixelY(1), bottom = diagram.DataToPixelY(0);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.x1, l.x2);
+        EXPECT_EQ(std::min(l.y1, l.y2), top);
+        EXPECT_EQ(std::max(l.y1, l.y2), bottom + 1);
+        EXPECT_EQ(l.pen, clRed);
+    }
 }
