@@ -21,15 +21,10 @@ void Usage(std::FILE* out) {
     for (int e = 0; e < TimeBaseCount; ++e) std::fprintf(out, "                   %2d %s\n", e, TimeBaseTable[e].Text);
     std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
                "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
-               "                 steht eine leere Zeile\n"
-               "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A oder B\n"
-               "                 steigt über bzw. fällt unter U Volt, Komma oder Punkt) oder En\n"
-               "                 (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die Auslösung\n"
-               "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
-               "                 Auslösung, mit negativen Zeiten\n"
-               "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine Auslösung kommt\n"
-               "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
+               "                 steht eine leere Zeile\n",
                out);
+    std::fputs(TriggerUsage, out);
+    std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
 }
 
 } // namespace

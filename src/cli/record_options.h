@@ -44,6 +44,8 @@ struct TriggerChoice {
     int maxSeconds = 0; // 0: no limit
 };
 std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice);
+// Their lines of the help.
+extern const char* const TriggerUsage;
 
 // Sets the recorder's trigger for the box's range once it is known. Returns -1 when the
 // recording is to go ahead, else 2 after one line on standard error.

@@ -21,13 +21,10 @@ void Usage(std::FILE* out) {
         "  --time-base E  Zeitbasis, Eintrag 0 bis 22 (Vorgabe 3, \" 10 Sekunden\")\n"
         "  --channel C    A, B oder AB (Vorgabe AB)\n"
         "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit Strg+C);\n"
-        "                 zwischen zwei Durchläufen steht eine leere Zeile\n"
-        "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A oder B\n"
-        "                 steigt über bzw. fällt unter U Volt, Komma oder Punkt) oder En\n"
-        "                 (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die Auslösung\n"
-        "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
-        "                 Auslösung, mit negativen Zeiten\n"
-        "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine Auslösung kommt\n"
+        "                 zwischen zwei Durchläufen steht eine leere Zeile\n",
+        out);
+    std::fputs(TriggerUsage, out);
+    std::fputs(
         "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n"
         "\n"
         "Zeitbasen:\n",

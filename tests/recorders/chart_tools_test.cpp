@@ -55,6 +55,20 @@ struct YtRig {
     YtRecorder rec{device, clock, scale, diagram, controls, controls};
 };
 
+struct XyRig {
+    XyRig() {
+        XyRecorder::ApplyLayout(diagram);
+        diagram.SetCanvas(&surface);
+    }
+    FakeClock clock;
+    Device device{clock};
+    VoltageScale scale;
+    TDiagram diagram;
+    RecordingSurface surface{300, 200};
+    Controls controls;
+    XyRecorder rec{device, scale, diagram, controls, controls, German};
+};
+
 bool HasText(const RecordingSurface& s, const std::string& text) {
     const auto t = s.Texts();
     return std::find(t.begin(), t.end(), text) != t.end();
@@ -198,15 +212,9 @@ TEST(Zoom, TheWheelZoomsTheTimeAxisAroundTheMouseAndTheLabelsFollow) {
 }
 
 TEST(Zoom, XyZoomsBothAxesAndResetRestoresTheOwnRanges) {
-    FakeClock clock;
-    Device device{clock};
-    VoltageScale scale;
-    TDiagram diagram;
-    RecordingSurface surface{300, 200};
-    Controls controls;
-    XyRecorder::ApplyLayout(diagram);
-    diagram.SetCanvas(&surface);
-    XyRecorder rec(device, scale, diagram, controls, controls, German);
+    XyRig rig;
+    TDiagram& diagram = rig.diagram;
+    XyRecorder& rec = rig.rec;
     diagram.Paint();
     const double own[] = {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(), diagram.Ymax(), diagram.Ydiv()};
     // Zoom in four times around (1 V, 4 V).
@@ -264,15 +272,10 @@ TEST(References, AreDrawnDimmedUnderTheSweepUpToFiveAndCleared) {
 }
 
 TEST(XyPointReadout, FollowsTheKeptPointNearestTheMouse) {
-    FakeClock clock;
-    Device device{clock};
-    VoltageScale scale;
-    TDiagram diagram;
-    RecordingSurface surface{300, 200};
-    Controls controls;
-    XyRecorder::ApplyLayout(diagram);
-    diagram.SetCanvas(&surface);
-    XyRecorder rec(device, scale, diagram, controls, controls, German);
+    XyRig rig;
+    TDiagram& diagram = rig.diagram;
+    RecordingSurface& surface = rig.surface;
+    XyRecorder& rec = rig.rec;
     rec.ReadoutNumbers = German;
     const uint8_t a[] = {0, 51, 102, 153}, b[] = {255, 204, 153, 102};
     for (int i = 0; i < 4; ++i) rec.XyPoints[static_cast<size_t>(i)] = {a[i], b[i], 0, 0};
