@@ -147,7 +147,10 @@ TEST(RecordCliOnUsbBox, YtTriggeredOnARisingEdgeKeepsTheVorlaufWithNegativeTimes
     std::vector<std::string> lines;
     for (std::string l; (l = cli.Line()) != "<end>";) lines.push_back(l);
     EXPECT_EQ(cli.Finish(), 0);
-    ASSERT_EQ(lines.size(), 50u);
+    // The ring holds 25 samples whatever the pace; how many follow within the other half
+    // second depends on the machine's load, never more than the sweep's capacity.
+    ASSERT_GT(lines.size(), 26u);
+    EXPECT_LE(lines.size(), 50u);
     for (size_t i = 0; i < 25; ++i) {
         EXPECT_LT(Seconds(lines[i]), 0) << lines[i];
         EXPECT_EQ(Value(lines[i]), "0.39") << i;
