@@ -175,6 +175,7 @@ void Sweep::TimeBaseChange(int entry) {
     const TimeBase* row = TimeBaseRow(entry);
     if (!row) return;
     TimeBaseEntry = entry;
+    View.Reset(); // the ranges to return to are the new time base's
     if (axisShifted) diagram.SetXmin(0);
     axisShifted = false;
     diagram.SetXmax(row->XmaxSeconds());

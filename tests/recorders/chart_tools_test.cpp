@@ -201,6 +201,13 @@ TEST(Zoom, TheWheelZoomsTheTimeAxisAroundTheMouseAndTheLabelsFollow) {
     EXPECT_NEAR(rig.diagram.Xmax(), 7.0, 1e-9);
     EXPECT_EQ(rig.diagram.Ymax(), 5);
 
+    // Another time base is the recorder's own range from now on.
+    rig.rec.TimeBaseChange(0);
+    EXPECT_FALSE(rig.rec.View.Zoomed());
+    EXPECT_EQ(rig.diagram.Xmax(), 1);
+    rig.rec.TimeBaseChange(3);
+    rig.rec.View.Zoom(px, 100, 0.5);
+
     // The samples are untouched; a new sweep returns to the recorder's own range.
     EXPECT_EQ(rig.rec.YtSamples[9].TimeMs, 900);
     rig.controls.on = true;
