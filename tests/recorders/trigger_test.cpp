@@ -13,6 +13,7 @@
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"
 #include "recorders/sweep.h"
+#include "sweep_controls.h"
 #include "recorders/trigger.h"
 #include "recorders/voltage_scale.h"
 #include "recorders/yt_recorder.h"
@@ -24,22 +25,7 @@ using namespace kelvara;
 
 namespace {
 
-struct Controls final : RecorderTimer, RecorderSwitch {
-    Sweep* sweep = nullptr;
-    bool running = false, on = false;
-    std::vector<bool> switched;
-    void Enable() override { running = true; }
-    void Disable() override { running = false; }
-    bool Enabled() const override { return running; }
-    void SetInterval(int) override {}
-    bool StateOn() const override { return on; }
-    void SetStateOn(bool state) override {
-        if (state == on) return;
-        on = state;
-        switched.push_back(state);
-        sweep->SwitchChanged();
-    }
-};
+using Controls = kelvara::test::SweepControls;
 
 // The level of every input at a time of the clock: analog counts of A and B, the byte.
 using Inputs = std::function<int(uint32_t nowMs, int channel)>; // channel 1, 2; 0 = digital
