@@ -146,6 +146,35 @@ private slots:
         w.page->ytswitch->setStateOn(false);
     }
 
+    void aDragScrollsAStoppedChart() {
+        YtAlone w;
+        w.Sweep();
+        DiagramWidget* chart = w.page->YTDiagram;
+        const int y = w.Chart().PlotTop + 20;
+        const int x = w.Chart().PlotLeft + w.Chart().PlotWidth / 2;
+        QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseMove(chart, QPoint(x + w.Chart().PlotWidth / 10, y));
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(x + w.Chart().PlotWidth / 10, y));
+        QVERIFY(std::abs(w.Chart().Xmin() + 0.1) < 0.01); // a tenth of the second earlier
+        QVERIFY(std::abs(w.Chart().Xmax() - 0.9) < 0.01);
+        QCOMPARE(w.Chart().Ymax(), 5.0);
+    }
+
+    void theXyReadoutFollowsTheMouse() {
+        PageAlone<XyPage> w(5000);
+        XyRecorder& rec = w.page->recorder();
+        const uint8_t a[] = {51, 153}, b[] = {51, 204};
+        for (int i = 0; i < 2; ++i) rec.XyPoints[static_cast<size_t>(i)] = {a[i], b[i], 0, 0};
+        rec.XyCount = 2;
+        w.page->xymenu->findChild<QAction*>("CursorItem")->trigger();
+        TDiagram& chart = w.page->xydiagram->diagram();
+        QTRY_VERIFY(!chart.NeedsPaint());
+        QTest::mouseMove(w.page->xydiagram, QPoint(chart.DataToPixelX(2.9), chart.DataToPixelY(3.9)));
+        QTRY_COMPARE(rec.PointIndex, 1);
+        QTest::mouseMove(w.page->xydiagram, QPoint(chart.DataToPixelX(1.2), chart.DataToPixelY(0.8)));
+        QTRY_COMPARE(rec.PointIndex, 0);
+    }
+
     void theTriggerDialogSetsTheConditionAndRefusesAVoltageOutOfRange() {
         YtAlone w;
         bool okWasOffForTooHigh = false;
