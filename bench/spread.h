@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvara::bench {
+
 // Runs a benchmark several times and reports min, median and max (besides Google
 // Benchmark's mean and deviation) instead of each run.
 inline void WithSpread(benchmark::internal::Benchmark* b, int repetitions) {
@@ -24,3 +26,5 @@ inline void MinMedianMax(benchmark::State& state, const std::string& name, std::
     state.counters[name + "_median"] = figures[figures.size() / 2];
     state.counters[name + "_max"] = figures.back();
 }
+
+} // namespace kelvara::bench

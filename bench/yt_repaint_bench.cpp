@@ -5,8 +5,11 @@
 // redrawn from `OnPainted`, onto the retained image through `QtSurface` and onto the
 // recording surface (mapping and labels only); and one sampling tick of a running sweep
 // (four readings of the simulation, two segments, drawn on the image).
+// The same painting with the chart tools in use: both cursors with their readout
+// (nearest samples and the statistics of every sample between them) and five earlier
+// full sweeps drawn dimmed under the current one.
 // Goal: a repaint of the fullest buffer far below one frame; a tick far below the
-// shortest sampling interval of 20 ms.
+// shortest sampling interval of 20 ms; with the chart tools, under 3 × the plain repaint.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -91,6 +94,21 @@ void BM_YtRepaintFullBufferArithmetic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_YtRepaintFullBufferArithmetic)->Unit(benchmark::kMillisecond);
+
+void BM_YtRepaintFullBufferWithToolsOnImage(benchmark::State& state) {
+    QImage image(439, 263, QImage::Format_RGB32);
+    gui::QtSurface surface(image);
+    FullRecorder f(surface);
+    for (int i = 0; i < 5; ++i) f.rec.KeepReference();
+    f.rec.ToggleCursors();
+    if (f.rec.Refs.All().size() != 5 || f.rec.CursorReadout(PlainNumbers).size() != 6)
+        state.SkipWithError("tools not in use");
+    for (auto _ : state) {
+        f.diagram.Paint();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_YtRepaintFullBufferWithToolsOnImage)->Unit(benchmark::kMillisecond);
 
 void BM_YtTickOnImage(benchmark::State& state) {
     QImage image(439, 263, QImage::Format_RGB32);

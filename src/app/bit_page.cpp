@@ -1,3 +1,4 @@
+#include "app/chart_tools_host.h"
 #include "app/bit_page.h"
 
 #include <QCheckBox>
@@ -91,6 +92,7 @@ BitPage::BitPage(Station& s) : QWidget(nullptr), station(s) {
     connect(ddcolorsel, &QComboBox::activated, this, &BitPage::ddcolorselChange);
     connect(colordd, &TColorComboBox::Change, this, &BitPage::colorddChange);
     connect(alsText, &QAction::triggered, this, &BitPage::MenuItem1Click);
+    ChartToolsHost::ForSweep(*dddiagram, *ddmenu, *rec, station.voltageScale(), nullptr);
 }
 
 BitPage::~BitPage() {

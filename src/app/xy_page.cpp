@@ -1,3 +1,4 @@
+#include "app/chart_tools_host.h"
 #include "app/xy_page.h"
 
 #include <QComboBox>
@@ -174,6 +175,7 @@ XyPage::XyPage(Station& s) : QWidget(nullptr), station(s) {
     connect(xycolorsel, &QComboBox::activated, this, &XyPage::xycolorselChange);
     connect(colorxy, &TColorComboBox::Change, this, &XyPage::colorxyChange);
     connect(alsText, &QAction::triggered, this, &XyPage::KopierenalsText2Click);
+    ChartToolsHost::ForXy(*xydiagram, *xymenu, *rec, [this] { return xyswitch->StateOn(); });
 }
 
 XyPage::~XyPage() {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/chart_tools_host.h"
 #include "app/clipboard_copy.h"
 #include "app/diagram_widget.h"
 #include "app/recorder_page_frame.h"
@@ -114,6 +115,7 @@ YtPage::YtPage(Station& s) : QWidget(nullptr), station(s) {
     connect(Coloryt, &TColorComboBox::Change, this, &YtPage::ColorytChange);
     connect(kopieren, &QAction::triggered, this, &YtPage::Kopieren1Click);
     connect(alsText, &QAction::triggered, this, &YtPage::KopierenalsText1Click);
+    ChartToolsHost::ForSweep(*YTDiagram, *PopupMenu2, *rec, station.voltageScale(), rec.get());
 }
 
 YtPage::~YtPage() {

@@ -10,7 +10,8 @@ namespace kelvara::cli {
 namespace {
 
 void Usage(std::FILE* out) {
-    std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K] [--simulation]\n"
+    std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K]\n"
+               "                           [--trigger COND [--pretrigger P]] [--max-seconds S] [--simulation]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
                "jeden Messwert sofort als Zeile \"Zeit TAB Eingangsbyte\".\n"
@@ -20,9 +21,10 @@ void Usage(std::FILE* out) {
     for (int e = 0; e < TimeBaseCount; ++e) std::fprintf(out, "                   %2d %s\n", e, TimeBaseTable[e].Text);
     std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
                "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
-               "                 steht eine leere Zeile\n"
-               "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
+               "                 steht eine leere Zeile\n",
                out);
+    std::fputs(TriggerUsage, out);
+    std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
 }
 
 } // namespace
@@ -31,17 +33,19 @@ int RecordBitCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
     bool simulation = false;
-    const int parsed = ParseRecordArguments(
-        "bit", argc, argv,
-        {IntOption("kelvara-cli record bit", "--time-base", 0, TimeBaseCount - 1, entry), IntOption("kelvara-cli record bit", "--sweeps", 0, kMaxSweeps, sweeps)}, Usage,
-        simulation);
+    TriggerChoice trigger;
+    std::vector<RecordOption> options = {IntOption("kelvara-cli record bit", "--time-base", 0, TimeBaseCount - 1, entry),
+                                         IntOption("kelvara-cli record bit", "--sweeps", 0, kMaxSweeps, sweeps)};
+    for (auto& o : TriggerOptions("bit", trigger)) options.push_back(std::move(o));
+    const int parsed = ParseRecordArguments("bit", argc, argv, options, Usage, simulation);
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation); // the bit recorder does not use the voltage scale
+    RecordSetup setup(simulation); // the bit recorder uses the voltage scale only for a trigger
     BitRecorder::ApplyLayout(setup.diagram);
     BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);
-    return RecordSweeps(setup, rec, sweeps);
+    if (const int refused = ApplyTrigger("bit", trigger, setup.scale, rec); refused >= 0) return refused;
+    return RecordSweeps(setup, rec, sweeps, trigger.maxSeconds);
 }
 
 } // namespace kelvara::cli

@@ -36,10 +36,10 @@ int RefuseNumber(const char* command, const std::string& option, const char* val
 
 }
 
-RecordOption IntOption(const char* command, const char* flag, int min, int max, int& out) {
+RecordOption IntOption(const std::string& command, const char* flag, int min, int max, int& out) {
     return {flag, [command, flag, min, max, &out](const char* value) {
                 if (ParseInt(value, min, max, out)) return RecordOption::Taken::Yes;
-                RefuseNumber(command, flag, value, min, max);
+                RefuseNumber(command.c_str(), flag, value, min, max);
                 return RecordOption::Taken::Refused;
             }};
 }
@@ -71,6 +71,46 @@ int ParseRecordArguments(const char* recorder, int argc, char** argv, const std:
     return -1;
 }
 
+const char* const TriggerUsage =
+    "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A oder B\n"
+    "                 steigt über bzw. fällt unter U Volt, Komma oder Punkt) oder En\n"
+    "                 (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die Auslösung\n"
+    "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
+    "                 Auslösung, mit negativen Zeiten\n"
+    "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine Auslösung kommt\n";
+
+std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice) {
+    return {{"--trigger",
+             [recorder, &choice](const char* value) {
+                 // The widest range of any box; ApplyTrigger checks the one found.
+                 const Result<Trigger> t = ParseTrigger(value, 255 / VoltageScale{}.CountsPerVolt);
+                 if (!t) {
+                     std::fprintf(stderr, "kelvara-cli record %s: ungültige Auslösung \"%s\": %s\n", recorder, value,
+                                  t.reason());
+                     return RecordOption::Taken::Refused;
+                 }
+                 choice.condition = value;
+                 return RecordOption::Taken::Yes;
+             }},
+            IntOption(std::string("kelvara-cli record ") + recorder, "--pretrigger", 0, Trigger::MaxPretriggerPercent,
+                      choice.pretriggerPercent),
+            IntOption(std::string("kelvara-cli record ") + recorder, "--max-seconds", 1, 1 << 20, choice.maxSeconds)};
+}
+
+int ApplyTrigger(const char* recorder, const TriggerChoice& choice, const VoltageScale& scale, Sweep& rec) {
+    rec.TriggerScale = &scale;
+    if (choice.condition.empty()) return -1;
+    const Result<Trigger> t = ParseTrigger(choice.condition, 255 / scale.CountsPerVolt);
+    if (!t) {
+        std::fprintf(stderr, "kelvara-cli record %s: ungültige Auslösung \"%s\": %s\n", recorder,
+                     choice.condition.c_str(), t.reason());
+        return 2;
+    }
+    rec.trigger = *t;
+    rec.trigger.pretriggerPercent = choice.pretriggerPercent;
+    return -1;
+}
+
 void FindBox(Device& device, VoltageScale& scale, bool simulation) {
     if (simulation) {
         std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SimulationStatusText()).c_str());
@@ -95,7 +135,7 @@ RecordSetup::RecordSetup(bool simulation) : numbers(UserNumberFormat()) {
     FindBox(device, scale, simulation);
 }
 
-int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps) {
+int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, int maxSeconds) {
     int started = 0;
     s.startSwitch.onChange = [&](bool on) {
         if (on) {
@@ -107,9 +147,21 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps) {
     };
     rec.NoHardClick = [&] { NoHardClick(s.device); };
     rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index, s.numbers)); };
+    const uint32_t begun = s.clock.NowMs();
+    bool outOfTime = false;
+    const auto done = [&] {
+        outOfTime = maxSeconds > 0 && s.clock.NowMs() - begun >= static_cast<uint32_t>(maxSeconds) * 1000u;
+        return outOfTime;
+    };
     s.startSwitch.SetStateOn(true);
-    RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, [] { return false; });
+    RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, done);
+    const bool waiting = rec.Armed();
     s.startSwitch.SetStateOn(false);
+    if (outOfTime) {
+        std::fprintf(stderr, "kelvara-cli record: nach %d s abgebrochen%s\n", maxSeconds,
+                     waiting ? ", keine Auslösung" : "");
+        return 3;
+    }
     return 0;
 }
 

@@ -33,7 +33,7 @@ struct RecordOption {
 
 // An option whose value is a whole number within [min, max]; any other value is refused
 // with the range ("COMMAND: --speed 9: erlaubt sind 0 bis 4").
-RecordOption IntOption(const char* command, const char* flag, int min, int max, int& out);
+RecordOption IntOption(const std::string& command, const char* flag, int min, int max, int& out);
 
 // The arguments after the recorder's name: --help (or -h), --simulation and the options
 // given. Returns -1 when the recording is to go ahead, else the exit code: 0 after the
@@ -48,6 +48,20 @@ bool ParseNumber(const std::string& text, double min, double max, double& out);
 // Writes "COMMAND: OPTION VALUE: erlaubt sind MIN bis MAX" to standard error and
 // gives the exit code of a wrong call.
 int RefuseNumber(const char* command, const std::string& option, const char* value, long long min, long long max);
+
+// --trigger COND, --pretrigger P and --max-seconds S of the recorders that sweep.
+struct TriggerChoice {
+    std::string condition; // empty: the sweep starts at once
+    int pretriggerPercent = 0;
+    int maxSeconds = 0; // 0: no limit
+};
+std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice);
+// Their lines of the help.
+extern const char* const TriggerUsage;
+
+// Sets the recorder's trigger for the box's range once it is known. Returns -1 when the
+// recording is to go ahead, else 2 after one line on standard error.
+int ApplyTrigger(const char* recorder, const TriggerChoice& choice, const VoltageScale& scale, Sweep& sweep);
 
 // Without --simulation the box is searched for as at the window's start; a Zelle box
 // changes the voltage scale. The status line the window would show goes to standard error.
@@ -75,7 +89,8 @@ struct RecordSetup {
 
 // Records sweeps one after the other until the number asked for has ended (0: until
 // interrupted), as "Dauer" does in the window, each kept sample written at once as its
-// text line, one empty line between two sweeps. Returns the exit code.
-int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps);
+// text line, one empty line between two sweeps. Returns the exit code: 3 when maxSeconds
+// (0: none) ran out before the sweeps had ended.
+int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps, int maxSeconds = 0);
 
 } // namespace kelvara::cli

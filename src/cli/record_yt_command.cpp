@@ -12,7 +12,8 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K] [--simulation]\n"
+        "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K]\n"
+        "                          [--trigger COND [--pretrigger P]] [--max-seconds S] [--simulation]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
         "Messung sofort als Zeile: Zeit in Sekunden, TAB, Spannung(en) in Volt.\n"
@@ -20,7 +21,10 @@ void Usage(std::FILE* out) {
         "  --time-base E  Zeitbasis, Eintrag 0 bis 22 (Vorgabe 3, \" 10 Sekunden\")\n"
         "  --channel C    A, B oder AB (Vorgabe AB)\n"
         "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit Strg+C);\n"
-        "                 zwischen zwei Durchläufen steht eine leere Zeile\n"
+        "                 zwischen zwei Durchläufen steht eine leere Zeile\n",
+        out);
+    std::fputs(TriggerUsage, out);
+    std::fputs(
         "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n"
         "\n"
         "Zeitbasen:\n",
@@ -52,11 +56,11 @@ int RecordYtCommand(int argc, char** argv) {
     int sweeps = 1;
     int channel = YtRecorder::ChannelAB;
     bool simulation = false;
-    const int parsed = ParseRecordArguments(
-        "yt", argc, argv,
-        {IntOption("kelvara-cli record yt", "--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
-         IntOption("kelvara-cli record yt", "--sweeps", 0, kMaxSweeps, sweeps)},
-        Usage, simulation);
+    TriggerChoice trigger;
+    std::vector<RecordOption> options = {IntOption("kelvara-cli record yt", "--time-base", 0, TimeBaseCount - 1, entry),
+                                         ChannelOption(channel), IntOption("kelvara-cli record yt", "--sweeps", 0, kMaxSweeps, sweeps)};
+    for (auto& o : TriggerOptions("yt", trigger)) options.push_back(std::move(o));
+    const int parsed = ParseRecordArguments("yt", argc, argv, options, Usage, simulation);
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(simulation);
@@ -64,7 +68,8 @@ int RecordYtCommand(int argc, char** argv) {
     YtRecorder rec(setup.device, setup.clock, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
     rec.TimeytChange(entry);
     rec.ytchannel = channel;
-    return RecordSweeps(setup, rec, sweeps);
+    if (const int refused = ApplyTrigger("yt", trigger, setup.scale, rec); refused >= 0) return refused;
+    return RecordSweeps(setup, rec, sweeps, trigger.maxSeconds);
 }
 
 } // namespace kelvara::cli

@@ -16,6 +16,7 @@ BitRecorder::BitRecorder(Device& dev, Clock& clk, TDiagram& d, RecorderTimer& t,
               {"Gitter", ColorSelector::Target::Grid},
               {"Schrift", ColorSelector::Target::Text}}) {
     ReadDigitalInputs = [&dev] { return dev.ReadDigitalInputs(); };
+    ReadAnalogInput = [&dev](int channel) { return dev.ReadAnalogInput(channel); };
     diagram.OnPainted = [this](TDiagram&) { dddiagramPainted(); };
 }
 
@@ -30,6 +31,11 @@ bool BitRecorder::ReadInputs() {
 
 void BitRecorder::Store(int slot, int32_t timeMs) {
     BitSamples[static_cast<size_t>(slot)] = {static_cast<uint8_t>(reading & 0xFF), timeMs};
+}
+
+int BitRecorder::TriggerReading() {
+    if (trigger.Analog()) return ReadAnalogInput(trigger.input);
+    return reading;
 }
 
 void BitRecorder::DrawNewest(int slot, int32_t timeMs) {
@@ -55,6 +61,17 @@ void BitRecorder::dddiagramPainted() {
         const BitSample& q = BitSamples[static_cast<size_t>(i)];
         DrawStep(p.TimeMs, p.Inputs, q.TimeMs, q.Inputs);
     }
+    PaintTools();
+}
+
+std::vector<std::string> BitRecorder::CursorReadout(NumberFormat format) const {
+    std::vector<std::string> lines = TimeReadout(Cursors.At(0), Cursors.At(1), format);
+    const int i1 = NearestSample(BitSamples, BitCount, Cursors.At(0));
+    const int i2 = NearestSample(BitSamples, BitCount, Cursors.At(1));
+    if (i1 >= 0)
+        lines.push_back("Eing\xE4nge: " + std::to_string(BitSamples[static_cast<size_t>(i1)].Inputs) + " bei t1   " +
+                        std::to_string(BitSamples[static_cast<size_t>(i2)].Inputs) + " bei t2");
+    return lines;
 }
 
 std::string BitRecorder::TextLine(int i, NumberFormat format) const {

@@ -49,6 +49,8 @@ public:
 
     // --- calls out ---
     std::function<int()> ReadDigitalInputs;
+    // Input A or B, read only for a trigger on one of them.
+    std::function<int(int channel)> ReadAnalogInput;
 
     // --- handlers ---
     void ddswitchOff() { SwitchChanged(); }
@@ -60,6 +62,7 @@ public:
     void colorddChange(TColor c) { colors.Change(ddcolorsel, c); }
 
     std::string TextLine(int index, NumberFormat format) const override;
+    std::vector<std::string> CursorReadout(NumberFormat format) const override;
 
 private:
     // Eight level lines from sample p to sample q, each with its edge at q where the bit changes.
@@ -68,6 +71,10 @@ private:
     bool ReadInputs() override;
     void Store(int slot, int32_t timeMs) override; // the low byte only
     void DrawNewest(int slot, int32_t timeMs) override;
+    int TriggerReading() override;
+    void OrderPretrigger(int first, int count, int32_t shiftMs) override {
+        OrderSamples(BitSamples, first, count, shiftMs);
+    }
 
     ColorSelector colors;
     int reading = 0; // this tick's input byte as returned

@@ -53,6 +53,17 @@ void TDiagram::SetYmin(double v) { RepaintIfChanged(ymin, v); }
 void TDiagram::SetYmax(double v) { RepaintIfChanged(ymax, v); }
 void TDiagram::SetYdiv(double v) { RepaintIfChanged(ydiv, v); }
 
+void TDiagram::SetRanges(double x0, double x1, double xd, double y0, double y1, double yd) {
+    if (xmin == x0 && xmax == x1 && xdiv == xd && ymin == y0 && ymax == y1 && ydiv == yd) return;
+    xmin = x0;
+    xmax = x1;
+    xdiv = xd;
+    ymin = y0;
+    ymax = y1;
+    ydiv = yd;
+    Paint();
+}
+
 void TDiagram::SetSample(bool s) {
     if (sample == s) return;
     sample = s;

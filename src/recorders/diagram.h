@@ -62,6 +62,8 @@ public:
     void SetYmax(double v);
     double Ydiv() const { return ydiv; }
     void SetYdiv(double v);
+    // All six ranges at once, painted once if any changed.
+    void SetRanges(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_);
 
     std::function<void(TDiagram& sender)> OnPainted;
 

@@ -6,11 +6,37 @@
 #include "recorders/recorder_timer.h"
 #include "recorders/text_copy.h"
 #include "recorders/time_base.h"
+#include "recorders/voltage_scale.h"
 
 namespace kelvara {
 
 Sweep::Sweep(Clock& clk, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw, int slots)
-    : diagram(d), timer(t), clock(clk), startSwitch(sw), bufferSlots(slots) {}
+    : View(d, ChartView::Axes::Time), diagram(d), timer(t), clock(clk), startSwitch(sw), bufferSlots(slots) {}
+
+void Sweep::ToggleCursors() {
+    Cursors.Toggle(diagram.FrameXmin, diagram.FrameXmax);
+    diagram.Invalidate();
+}
+
+void Sweep::StepCursor(int samples) {
+    int32_t interval = IntervalMs;
+    if (interval <= 0) {
+        const TimeBase* row = TimeBaseRow(TimeBaseEntry);
+        interval = row ? row->IntervalMs() : 1;
+    }
+    Cursors.Step(samples * interval / 1000.0);
+    diagram.Invalidate();
+}
+
+bool Sweep::Running() const { return armed || timer.Enabled(); }
+
+void Sweep::PaintTools() {
+    if (Cursors.Shown()) {
+        DrawTimeCursors(diagram, Cursors, diagram.ColorText());
+        DrawReadout(diagram, CursorReadout(ReadoutNumbers));
+    }
+    if (armed) DrawPlotStatus(diagram, "Warte auf Ausl\xF6sung");
+}
 
 int32_t Sweep::SweepClock(bool query) {
     if (!query) {
@@ -33,17 +59,87 @@ void Sweep::SwitchChanged() {
         Capacity = row->Capacity;
         DurationMs = row->DurationMs;
         IntervalMs = DurationMs / Capacity;
+        PretriggerCount = 0;
+        View.Reset();
+        const int32_t pretriggerMs = trigger.Armed() ? DurationMs * trigger.pretriggerPercent / 100 : 0;
+        keepUntilMs = DurationMs - pretriggerMs;
+        ApplyTimeAxis(DurationMs, pretriggerMs);
+        if (trigger.Armed()) {
+            ring = PretriggerRing(trigger.pretriggerPercent * Capacity / 100);
+            hasPrevious = false;
+            SetArmed(true);
+        }
         diagram.Invalidate();
         timer.SetInterval(IntervalMs);
         SetChoicesEnabled(false);
         timer.Enable();
     } else {
         timer.Disable();
+        SetArmed(false);
         SetChoicesEnabled(true);
     }
 }
 
+void Sweep::SetArmed(bool on) {
+    if (armed == on) return;
+    armed = on;
+    diagram.Invalidate();
+    if (OnArmed) OnArmed(on);
+}
+
+void Sweep::ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs) {
+    if (pretriggerMs > 0) {
+        diagram.SetXmin(-pretriggerMs / 1000.0);
+        diagram.SetXmax((durationMs - pretriggerMs) / 1000.0);
+        axisShifted = true;
+    } else if (axisShifted) {
+        diagram.SetXmin(0);
+        diagram.SetXmax(durationMs / 1000);
+        axisShifted = false;
+    }
+}
+
+void Sweep::ArmedTick() {
+    if (!ReadInputs()) {
+        if (NoHardClick) NoHardClick();
+        return;
+    }
+    const int value = TriggerReading();
+    if (value < 0) {
+        if (NoHardClick) NoHardClick();
+        return;
+    }
+    if (!hasPrevious) SweepClock(false);
+    const int32_t t = SweepClock(true);
+    const double cpv = TriggerScale ? TriggerScale->CountsPerVolt : VoltageScale{}.CountsPerVolt;
+    if (hasPrevious && trigger.Met(previous, value, cpv)) {
+        BeginAtTrigger(t);
+        return;
+    }
+    hasPrevious = true;
+    previous = value;
+    const int slot = ring.Push();
+    if (slot >= 0) Store(slot, t);
+}
+
+void Sweep::BeginAtTrigger(int32_t timeMs) {
+    const int n = ring.Filled();
+    OrderPretrigger(ring.OldestSlot(), n, -timeMs);
+    sweepStart += static_cast<uint32_t>(timeMs);
+    Store(n, 0);
+    PretriggerCount = n;
+    Count = n + 1;
+    SetArmed(false);
+    diagram.Invalidate();
+    if (OnSampleKept)
+        for (int i = 0; i <= n; ++i) OnSampleKept(i);
+}
+
 void Sweep::Tick() {
+    if (armed) {
+        ArmedTick();
+        return;
+    }
     const int n = Count;
     if (!ReadInputs()) {
         if (NoHardClick) NoHardClick();
@@ -53,7 +149,7 @@ void Sweep::Tick() {
     const int32_t t = SweepClock(true);
     if (n < bufferSlots) Store(n, t);
     if (n > 0) DrawNewest(n - 1, t);
-    if (n < Capacity && SweepClock(true) < DurationMs) {
+    if (n < Capacity && SweepClock(true) < keepUntilMs) {
         Count = n + 1;
         if (OnSampleKept) OnSampleKept(n);
         return;
@@ -79,6 +175,9 @@ void Sweep::TimeBaseChange(int entry) {
     const TimeBase* row = TimeBaseRow(entry);
     if (!row) return;
     TimeBaseEntry = entry;
+    View.Reset(); // the ranges to return to are the new time base's
+    if (axisShifted) diagram.SetXmin(0);
+    axisShifted = false;
     diagram.SetXmax(row->XmaxSeconds());
     diagram.SetXdiv(row->GridStep);
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/number_format.h"
+#include "recorders/chart_tools.h"
+#include "recorders/trigger.h"
 
 namespace kelvara {
 
@@ -12,11 +15,14 @@ class Clock;
 class RecorderSwitch;
 class RecorderTimer;
 class TDiagram;
+struct VoltageScale;
 
 // The sweep machine of the recorders that sample against time (Y-t, bit): the start
 // switch starts a sweep of the chosen time base, each timer tick takes one sample, and
 // the sweep ends by its duration or its capacity; with Dauer the next starts at once.
 // A recorder adds what it reads, how it keeps a reading, and how it draws and copies it.
+// With a trigger set, the switch arms the sweep instead: samples go round a ring of the
+// pre-trigger share until one meets the condition, which becomes t = 0.
 class Sweep {
 public:
     virtual ~Sweep() = default;
@@ -35,11 +41,29 @@ public:
     bool Dauer = false;
     bool ChoicesEnabled = true; // the time base (and whatever else is locked while sampling)
 
+    // --- the trigger, taken when the switch goes on ---
+    Trigger trigger;
+    const VoltageScale* TriggerScale = nullptr; // for analog conditions; 51 counts per volt when none
+    bool Armed() const { return armed; }
+    int PretriggerCount = 0; // kept samples from before the trigger: slots 0 to PretriggerCount - 1
+
+    // --- reading values off the chart; drawn over each painting ---
+    TimeCursors Cursors;
+    ChartView View;             // zoom and scroll of the time axis; a new sweep resets it
+    NumberFormat ReadoutNumbers; // the user's, given by the host
+    // The readout of the cursors: times, then what the recorder shows at them.
+    virtual std::vector<std::string> CursorReadout(NumberFormat format) const = 0;
+    void ToggleCursors();
+    // Moves the cursor last touched by this many sample intervals.
+    void StepCursor(int samples);
+    bool Running() const;
+
     // --- calls out ---
     std::function<void()> NoHardClick;
     std::function<void(bool enabled)> OnChoicesEnabled;
     // A sample was kept; the command line prints it at once.
     std::function<void(int index)> OnSampleKept;
+    std::function<void(bool armed)> OnArmed;
 
     // --- handlers ---
     // Both events of the start switch: starts a sweep when it is now on, stops when off.
@@ -62,6 +86,20 @@ protected:
     virtual void Store(int slot, int32_t timeMs) = 0;
     // Draws the newest piece: from the sample kept in slot to this tick's reading at timeMs.
     virtual void DrawNewest(int slot, int32_t timeMs) = 0;
+    // What the trigger watches in this tick's reading: counts of A or B, or the input
+    // byte; below 0 when its reading failed.
+    virtual int TriggerReading() = 0;
+    // Brings the pre-trigger samples in slots 0..count-1 into time order (the oldest is
+    // in slot first) and moves their times by shiftMs.
+    virtual void OrderPretrigger(int first, int count, int32_t shiftMs) = 0;
+    // What every painting ends with: the cursors, their readout, the armed state.
+    void PaintTools();
+
+    template <class S>
+    static void OrderSamples(std::vector<S>& samples, int first, int count, int32_t shiftMs) {
+        std::rotate(samples.begin(), samples.begin() + first, samples.begin() + count);
+        for (int i = 0; i < count; ++i) samples[static_cast<size_t>(i)].TimeMs += shiftMs;
+    }
 
     TDiagram& diagram;
     RecorderTimer& timer;
@@ -69,11 +107,21 @@ protected:
 private:
     void SetChoicesEnabled(bool enabled);
     void EndSweep();
+    void SetArmed(bool on);
+    void ArmedTick();
+    void BeginAtTrigger(int32_t timeMs);
+    void ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs);
 
     Clock& clock;
     RecorderSwitch& startSwitch;
     const int bufferSlots;
     uint32_t sweepStart = 0;
+    int32_t keepUntilMs = 0; // the sweep's end on its own clock
+    bool armed = false;
+    bool hasPrevious = false; // a first reading while armed, for the edge
+    int previous = 0;
+    PretriggerRing ring;
+    bool axisShifted = false;
 };
 
 } // namespace kelvara

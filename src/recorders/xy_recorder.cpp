@@ -14,7 +14,7 @@ namespace kelvara {
 
 XyRecorder::XyRecorder(Device& dev, const VoltageScale& s, TDiagram& d, RecorderTimer& t, RecorderSwitch& sw,
                        NumberFormat panels)
-    : XyPoints(XyBufferPoints), scale(s), panelNumbers(panels), diagram(d), timer(t), xyswitch(sw),
+    : XyPoints(XyBufferPoints), View(d, ChartView::Axes::Both), scale(s), panelNumbers(panels), diagram(d), timer(t), xyswitch(sw),
       colors(d, t,
              {{"Hintergrund", ColorSelector::Target::Background},
               {"Punkt", ColorSelector::Target::Point},
@@ -97,20 +97,68 @@ void XyRecorder::xytimeChange(int entry) {
 
 void XyRecorder::xyswitchOn() {
     XyCount = 0;
+    PointIndex = -1;
+    View.Reset();
     diagram.Invalidate();
     SetGauge(GaugeMax, 0);
 }
 
 void XyRecorder::xydiagramPainted() {
     const double cpv = scale.CountsPerVolt;
+    diagram.SetColorLine(Dimmed(XyPenColor, diagram.Color()));
+    for (const auto& ref : Refs.All())
+        for (size_t i = 1; i < ref.size(); ++i)
+            diagram.DrawLine(ref[i - 1].A / cpv, ref[i - 1].B / cpv, ref[i].A / cpv, ref[i].B / cpv);
     for (int i = 1; i < XyCount; ++i) {
         const XyPoint& p = XyPoints[static_cast<size_t>(i - 1)];
         const XyPoint& q = XyPoints[static_cast<size_t>(i)];
         diagram.SetColorLine(XyPenColor);
         diagram.DrawLine(p.A / cpv, p.B / cpv, q.A / cpv, q.B / cpv);
     }
+    if (PointReadout) DrawReadout(diagram, PointReadoutLines(ReadoutNumbers));
     // The painting wiped the cursor: the next tick must not erase it again.
     XyLastA = -1.0;
+}
+
+void XyRecorder::KeepReference() {
+    Refs.Keep(XyPoints, XyCount);
+    diagram.Invalidate();
+}
+
+void XyRecorder::ClearReferences() {
+    Refs.Clear();
+    diagram.Invalidate();
+}
+
+void XyRecorder::TogglePointReadout() {
+    PointReadout = !PointReadout;
+    PointIndex = -1;
+    diagram.Invalidate();
+}
+
+void XyRecorder::PointAt(int px, int py) {
+    if (!PointReadout) return;
+    const double cpv = scale.CountsPerVolt;
+    int best = -1;
+    long long bestDistance = 0;
+    for (int i = 0; i < XyCount; ++i) {
+        const XyPoint& p = XyPoints[static_cast<size_t>(i)];
+        const long long dx = diagram.DataToPixelX(p.A / cpv) - px, dy = diagram.DataToPixelY(p.B / cpv) - py;
+        if (best < 0 || dx * dx + dy * dy < bestDistance) {
+            best = i;
+            bestDistance = dx * dx + dy * dy;
+        }
+    }
+    if (best == PointIndex) return;
+    PointIndex = best;
+    diagram.Invalidate();
+}
+
+std::vector<std::string> XyRecorder::PointReadoutLines(NumberFormat format) const {
+    if (PointIndex < 0 || PointIndex >= XyCount) return {"U1 = -   U2 = -"};
+    const XyPoint& p = XyPoints[static_cast<size_t>(PointIndex)];
+    const double cpv = scale.CountsPerVolt;
+    return {"U1 = " + FormatFixed(p.A / cpv, 2, format) + " V   U2 = " + FormatFixed(p.B / cpv, 2, format) + " V"};
 }
 
 std::string XyRecorder::TextLine(int i, NumberFormat format) const {

@@ -6,6 +6,7 @@
 
 #include "common/number_format.h"
 #include "paint/color.h"
+#include "recorders/chart_tools.h"
 #include "recorders/color_selector.h"
 
 namespace kelvara {
@@ -83,6 +84,20 @@ public:
     std::string TextLine(int index, NumberFormat format) const;
 
     const ColorSelector& Colors() const { return colors; }
+
+    // --- reading values off the chart ---
+    ChartView View; // zoom and scroll of both axes; the switch going on resets it
+    References<XyPoint> Refs; // earlier recordings, drawn dimmed under the current one
+    void KeepReference();
+    void ClearReferences();
+    // The point readout: U1 and U2 of the kept point nearest the mouse.
+    bool PointReadout = false;
+    int PointIndex = -1;
+    NumberFormat ReadoutNumbers; // the user's, given by the host
+    void TogglePointReadout();
+    // The mouse at this pixel: the readout follows the nearest kept point.
+    void PointAt(int px, int py);
+    std::vector<std::string> PointReadoutLines(NumberFormat format) const;
 
 private:
     void SetPenMode(bool exclusiveOr);

@@ -55,6 +55,8 @@ public:
     // --- calls out ---
     // The device's reading of an analog input; tests put scripted boxes here.
     std::function<int(int channel)> ReadAnalogInput;
+    // The digital inputs, read only for a trigger on one of them.
+    std::function<int()> ReadDigitalInputs;
 
     // --- handlers ---
     void ytswitchOff() { SwitchChanged(); }
@@ -67,6 +69,12 @@ public:
     void ColorytChange(TColor c) { colors.Change(ytcolorsel, c); }
 
     std::string TextLine(int index, NumberFormat format) const override;
+    std::vector<std::string> CursorReadout(NumberFormat format) const override;
+
+    // Earlier sweeps, drawn dimmed under the current one.
+    References<YtSample> Refs;
+    void KeepReference();
+    void ClearReferences();
 
 private:
     bool Shows(int channel) const { return ytchannel == channel || ytchannel == ChannelAB; }
@@ -76,6 +84,10 @@ private:
     bool ReadInputs() override;
     void Store(int slot, int32_t timeMs) override;
     void DrawNewest(int slot, int32_t timeMs) override;
+    int TriggerReading() override;
+    void OrderPretrigger(int first, int count, int32_t shiftMs) override {
+        OrderSamples(YtSamples, first, count, shiftMs);
+    }
 
     const VoltageScale& scale;
     ColorSelector colors;

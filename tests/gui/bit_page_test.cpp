@@ -100,7 +100,8 @@ private slots:
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), 100);
         auto* menu = p->findChild<QMenu*>("ddmenu");
-        QCOMPARE(menu->actions().size(), 1);
+        // The original entries come first; the chart tools follow them (see chart_tools_page_test).
+        QVERIFY(menu->actions().size() >= 1);
         QCOMPARE(p->dddiagram->PopupMenu(), menu);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren als Text"));
         auto* sw = p->findChild<TRxSwitch*>("ddswitch");

@@ -75,7 +75,8 @@ private slots:
         QVERIFY(!p->findChild<QPlainTextEdit*>("ytmemo")->isVisible());
         QVERIFY(!p->findChild<QTimer*>("yttimer")->isActive());
         auto* menu = p->findChild<QMenu*>("PopupMenu2");
-        QCOMPARE(menu->actions().size(), 2);
+        // The original entries come first; the chart tools follow them (see chart_tools_page_test).
+        QVERIFY(menu->actions().size() >= 2);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren"));
         QCOMPARE(menu->actions()[1]->text(), QString("Kopieren als Text"));
         auto* sw = p->findChild<TRxSwitch*>("ytswitch");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/wait.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -84,5 +86,27 @@ TEST(RecordCli, ABadOptionIsRefused) {
         const Result r = RunCli("", args);
         EXPECT_TRUE(r.lines.empty()) << args;
         EXPECT_NE(r.status, 0) << args;
+    }
+}
+
+TEST(RecordCli, ABadTriggerIsRefusedWithCodeTwoNamingTheCondition) {
+    const char* bad[] = {"yt --trigger 'A>5,5'", "yt --trigger 'C>1'", "bit --trigger E8", "bit --trigger 'A<x'",
+                         "yt --trigger 'B<1' --pretrigger 51"};
+    for (const char* args : bad) {
+        SCOPED_TRACE(args);
+        const std::string command = std::string(KELVARA_CLI " record ") + args + " --simulation 2>&1 >/dev/null";
+        std::FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string errors;
+        for (int c; (c = std::fgetc(p)) != EOF;) errors += static_cast<char>(c);
+        const int status = pclose(p);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string given = std::string(args).substr(std::string(args).rfind(' ') + 1);
+        if (given != "51") {
+            std::string value = given;
+            value.erase(std::remove(value.begin(), value.end(), '\''), value.end());
+            EXPECT_NE(errors.find("\"" + value + "\""), std::string::npos) << errors;
+        }
     }
 }

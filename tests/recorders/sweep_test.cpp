@@ -11,6 +11,7 @@
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"
 #include "recorders/sweep.h"
+#include "sweep_controls.h"
 #include "recorders/voltage_scale.h"
 #include "recorders/yt_recorder.h"
 
@@ -20,24 +21,7 @@ using namespace kelvara;
 
 namespace {
 
-// What the window's timer and start switch do for a recorder, with a log of the switch.
-struct Controls final : RecorderTimer, RecorderSwitch {
-    Sweep* sweep = nullptr;
-    bool running = false, on = false;
-    int interval = 0;
-    std::vector<bool> switched;
-    void Enable() override { running = true; }
-    void Disable() override { running = false; }
-    bool Enabled() const override { return running; }
-    void SetInterval(int ms) override { interval = ms; }
-    bool StateOn() const override { return on; }
-    void SetStateOn(bool state) override {
-        if (state == on) return;
-        on = state;
-        switched.push_back(state);
-        sweep->SwitchChanged();
-    }
-};
+using Controls = kelvara::test::SweepControls;
 
 struct Kind {
     const char* name;

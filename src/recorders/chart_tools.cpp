@@ -1,0 +1,158 @@
+#include "recorders/chart_tools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "paint/surface.h"
+#include "recorders/diagram.h"
+
+namespace kelvara {
+
+void TimeCursors::Toggle(double xmin, double xmax) {
+    shown = !shown;
+    if (!shown) return;
+    t[0] = xmin + (xmax - xmin) / 3;
+    t[1] = xmin + (xmax - xmin) * 2 / 3;
+    last = 1;
+}
+
+void TimeCursors::Set(int cursor, double seconds) {
+    t[cursor & 1] = seconds;
+    last = cursor & 1;
+}
+
+int TimeCursors::Near(const TDiagram& diagram, int px, int grab) const {
+    if (!shown) return -1;
+    int best = -1, bestDistance = grab + 1;
+    for (int i = 1; i >= 0; --i) { // the later one wins a tie: it is drawn on top
+        const int d = std::abs(diagram.DataToPixelX(t[i]) - px);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+ChartView::Ranges ChartView::Current() const {
+    return {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(), diagram.Ymax(), diagram.Ydiv()};
+}
+
+double ChartView::PixelToX(int px) const {
+    const int w = diagram.PlotWidth > 0 ? diagram.PlotWidth : 1;
+    return diagram.FrameXmin + (px - diagram.PlotLeft) * (diagram.FrameXmax - diagram.FrameXmin) / w;
+}
+
+double ChartView::PixelToY(int py) const {
+    const int h = diagram.PlotHeight > 0 ? diagram.PlotHeight : 1;
+    return diagram.FrameYmin + (diagram.PlotTop + diagram.PlotHeight - py) * (diagram.FrameYmax - diagram.FrameYmin) / h;
+}
+
+void ChartView::Show(double xmin, double xmax, double ymin, double ymax) {
+    if (!zoomed) {
+        own = Current();
+        zoomed = true;
+    }
+    diagram.SetRanges(xmin, xmax, 0, ymin, ymax, axes == Axes::Both ? 0 : own.ydiv);
+}
+
+void ChartView::Zoom(int px, int py, double factor) {
+    if (!(factor > 0)) return;
+    const double x = PixelToX(px), y = PixelToY(py);
+    const double xmin = x - (x - diagram.FrameXmin) * factor, xmax = x + (diagram.FrameXmax - x) * factor;
+    double ymin = diagram.Ymin(), ymax = diagram.Ymax();
+    if (axes == Axes::Both) {
+        ymin = y - (y - diagram.FrameYmin) * factor;
+        ymax = y + (diagram.FrameYmax - y) * factor;
+    }
+    // Below a millionth of the range the labels could no longer tell the grid lines apart.
+    if (!(xmax - xmin > 1e-6 * std::max(1.0, std::fabs(xmin))) || !(ymax > ymin)) return;
+    Show(xmin, xmax, ymin, ymax);
+}
+
+void ChartView::Scroll(int dx, int dy) {
+    const double sx = dx * (diagram.FrameXmax - diagram.FrameXmin) / std::max(1, diagram.PlotWidth);
+    double ymin = diagram.Ymin(), ymax = diagram.Ymax();
+    if (axes == Axes::Both) {
+        const double sy = dy * (diagram.FrameYmax - diagram.FrameYmin) / std::max(1, diagram.PlotHeight);
+        ymin = diagram.FrameYmin + sy;
+        ymax = diagram.FrameYmax + sy;
+    }
+    if (dx == 0 && (axes == Axes::Time || dy == 0)) return;
+    Show(diagram.FrameXmin - sx, diagram.FrameXmax - sx, ymin, ymax);
+}
+
+void ChartView::Reset() {
+    if (!zoomed) return;
+    zoomed = false;
+    diagram.SetRanges(own.xmin, own.xmax, own.xdiv, own.ymin, own.ymax, own.ydiv);
+}
+
+TColor Dimmed(TColor pen, TColor background) {
+    const auto mix = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b) / 2); };
+    return Rgb(mix(RedOf(pen), RedOf(background)), mix(GreenOf(pen), GreenOf(background)),
+               mix(BlueOf(pen), BlueOf(background)));
+}
+
+std::vector<std::string> TimeReadout(double t1, double t2, NumberFormat f) {
+    const double dt = t2 - t1;
+    std::string second = "dt = " + FormatFixed(dt, 3, f) + " s";
+    if (dt != 0) second += "   1/dt = " + FormatFixed(1 / dt, 3, f) + " Hz";
+    return {"t1 = " + FormatFixed(t1, 3, f) + " s   t2 = " + FormatFixed(t2, 3, f) + " s", second};
+}
+
+std::vector<std::string> VoltReadout(const char* name, double u1, double u2, const std::vector<double>& between,
+                                     NumberFormat f) {
+    const auto volts = [f](double v) { return FormatFixed(v, 2, f) + " V"; };
+    std::vector<std::string> lines{std::string(name) + ": U1 = " + volts(u1) + "   U2 = " + volts(u2) +
+                                   "   dU = " + volts(u2 - u1)};
+    if (!between.empty()) {
+        const auto [lo, hi] = std::minmax_element(between.begin(), between.end());
+        double sum = 0;
+        for (double v : between) sum += v;
+        lines.push_back(std::string(name) + ": Min " + volts(*lo) + "   Max " + volts(*hi) + "   Mittel " +
+                        volts(sum / static_cast<double>(between.size())));
+    }
+    return lines;
+}
+
+void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines) {
+    Surface* c = diagram.GetCanvas();
+    if (!c || lines.empty()) return;
+    int width = 0;
+    for (const auto& l : lines) width = std::max(width, c->TextWidth(l));
+    const int lh = c->TextHeight("W");
+    const int pad = 3;
+    const int right = diagram.PlotLeft + diagram.PlotWidth - 2;
+    const int left = right - width - 2 * pad;
+    const int top = diagram.PlotTop + 2;
+    c->SetPenColor(diagram.ColorText());
+    c->SetBrushColor(diagram.Color());
+    c->Rectangle(left, top, right, top + lh * static_cast<int>(lines.size()) + 2 * pad);
+    c->SetFontColor(diagram.ColorText());
+    c->SetTextAlign(HAlign::Left, VAlign::Top);
+    for (size_t i = 0; i < lines.size(); ++i) c->Text(left + pad, top + pad + lh * static_cast<int>(i), lines[i]);
+}
+
+void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color) {
+    Surface* c = diagram.GetCanvas();
+    if (!c || !cursors.Shown()) return;
+    c->SetPenColor(color);
+    for (int i = 0; i < 2; ++i) {
+        const int x = diagram.DataToPixelX(cursors.At(i));
+        if (x < diagram.PlotLeft || x > diagram.PlotLeft + diagram.PlotWidth) continue;
+        c->Line(x, diagram.PlotTop, x, diagram.PlotTop + diagram.PlotHeight);
+    }
+}
+
+void DrawPlotStatus(TDiagram& diagram, const std::string& text) {
+    Surface* c = diagram.GetCanvas();
+    if (!c) return;
+    c->SetBrushColor(diagram.Color());
+    c->SetFontColor(diagram.ColorText());
+    c->SetTextAlign(HAlign::Center, VAlign::Top);
+    c->Text(diagram.PlotLeft + diagram.PlotWidth / 2, diagram.PlotTop + diagram.PlotHeight / 2, text);
+}
+
+} // namespace kelvara
