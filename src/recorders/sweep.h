@@ -50,6 +50,8 @@ public:
     std::vector<std::string> TextLines() const;
     virtual std::string TextLine(int index) const = 0;
 
+    TDiagram& Chart() { return diagram; }
+
 protected:
     // bufferSlots: the slots the recorder has; no slot at or beyond it is written.
     Sweep(Clock& clock, TDiagram& diagram, RecorderTimer& timer, RecorderSwitch& startSwitch, int bufferSlots);

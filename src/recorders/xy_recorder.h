@@ -80,6 +80,7 @@ public:
     std::string TextLine(int index) const;
 
     const ColorSelector& Colors() const { return colors; }
+    TDiagram& Chart() { return diagram; }
 
 private:
     void SetPenMode(bool exclusiveOr);
