@@ -1,8 +1,10 @@
 #include <cstdio>
 
+#include "cli/measurement_output.h"
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
 #include "recorders/bit_recorder.h"
+#include "recorders/recorder_measurement.h"
 #include "recorders/time_base.h"
 
 namespace kelvara::cli {
@@ -10,7 +12,7 @@ namespace kelvara::cli {
 namespace {
 
 void Usage(std::FILE* out) {
-    std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K] [--simulation]\n"
+    std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K] [--output DATEI|-] [--simulation]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
                "jeden Messwert sofort als Zeile \"Zeit TAB Eingangsbyte\".\n"
@@ -21,6 +23,8 @@ void Usage(std::FILE* out) {
     std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
                "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
                "                 steht eine leere Zeile\n"
+               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
+               "                 statt der Zeilen auf die Standardausgabe\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
 }
@@ -31,9 +35,12 @@ int RecordBitCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
     bool simulation = false;
+    MeasurementOutput output;
     const int parsed = ParseRecordArguments(
         "bit", argc, argv,
-        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), IntOption("--sweeps", 0, 1 << 30, sweeps)}, Usage,
+        {IntOption("--time-base", 0, TimeBaseCount - 1, entry), IntOption("--sweeps", 0, 1 << 30, sweeps),
+         OutputOption(output)},
+        Usage,
         simulation);
     if (parsed >= 0) return parsed;
 
@@ -41,7 +48,8 @@ int RecordBitCommand(int argc, char** argv) {
     BitRecorder::ApplyLayout(setup.diagram);
     BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);
-    return RecordSweeps(setup, rec, sweeps);
+    if (!output.Open(HeaderOf(rec), setup.device)) return 2;
+    return RecordSweeps(setup, rec, sweeps, output, [&](int i) { return RowOf(rec, i); });
 }
 
 } // namespace kelvara::cli

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 
+#include "cli/measurement_output.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
 #include "hardware/hardware_status_text.h"
@@ -77,18 +78,20 @@ RecordSetup::RecordSetup(bool simulation) {
     FindBox(device, scale, simulation);
 }
 
-int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps) {
+int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& output,
+                 std::function<MeasurementRow(int)> row) {
     int started = 0;
     s.startSwitch.onChange = [&](bool on) {
         if (on) {
-            if (++started > 1) WriteLine("");
+            if (++started > 1 && output.TextLines()) WriteLine("");
+            output.BeginSweep();
             // The last sweep asked for ends the run.
             rec.Dauer = sweeps == 0 || started < sweeps;
         }
         rec.SwitchChanged();
     };
     rec.NoHardClick = [&] { NoHardClick(s.device); };
-    rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index)); };
+    rec.OnSampleKept = KeptWriter(output, [&](int index) { return rec.TextLine(index); }, std::move(row));
     s.startSwitch.SetStateOn(true);
     RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, [] { return false; });
     s.startSwitch.SetStateOn(false);

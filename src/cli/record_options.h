@@ -8,6 +8,7 @@
 #include "hardware/device.h"
 #include "common/clock.h"
 #include "recorders/diagram.h"
+#include "recorders/measurement_file.h"
 #include "recorders/voltage_scale.h"
 
 namespace kelvara {
@@ -15,6 +16,8 @@ class Sweep;
 }
 
 namespace kelvara::cli {
+
+class MeasurementOutput;
 
 // A whole decimal number within [min, max]; false for anything else.
 bool ParseInt(const std::string& text, int min, int max, int& out);
@@ -60,7 +63,9 @@ struct RecordSetup {
 
 // Records sweeps one after the other until the number asked for has ended (0: until
 // interrupted), as "Dauer" does in the window, each kept sample written at once as its
-// text line, one empty line between two sweeps. Returns the exit code.
-int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps);
+// text line, one empty line between two sweeps, and as row(index) into the output's
+// file, one block per sweep. Returns the exit code.
+int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps, MeasurementOutput& output,
+                 std::function<MeasurementRow(int index)> row);
 
 } // namespace kelvara::cli

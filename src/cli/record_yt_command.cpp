@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/measurement_output.h"
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
+#include "recorders/recorder_measurement.h"
 #include "recorders/time_base.h"
 #include "recorders/yt_recorder.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K] [--simulation]\n"
+        "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K] [--output DATEI|-] [--simulation]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
         "Messung sofort als Zeile: Zeit in Sekunden, TAB, Spannung(en) in Volt.\n"
@@ -21,6 +23,8 @@ void Usage(std::FILE* out) {
         "  --channel C    A, B oder AB (Vorgabe AB)\n"
         "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit Strg+C);\n"
         "                 zwischen zwei Durchläufen steht eine leere Zeile\n"
+        "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
+        "                 statt der Zeilen auf die Standardausgabe\n"
         "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n"
         "\n"
         "Zeitbasen:\n",
@@ -52,10 +56,11 @@ int RecordYtCommand(int argc, char** argv) {
     int sweeps = 1;
     int channel = YtRecorder::ChannelAB;
     bool simulation = false;
+    MeasurementOutput output;
     const int parsed = ParseRecordArguments(
         "yt", argc, argv,
         {IntOption("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
-         IntOption("--sweeps", 0, 1 << 30, sweeps)},
+         IntOption("--sweeps", 0, 1 << 30, sweeps), OutputOption(output)},
         Usage, simulation);
     if (parsed >= 0) return parsed;
 
@@ -64,7 +69,8 @@ int RecordYtCommand(int argc, char** argv) {
     YtRecorder rec(setup.device, setup.clock, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
     rec.TimeytChange(entry);
     rec.ytchannel = channel;
-    return RecordSweeps(setup, rec, sweeps);
+    if (!output.Open(HeaderOf(rec), setup.device)) return 2;
+    return RecordSweeps(setup, rec, sweeps, output, [&](int i) { return RowOf(rec, setup.scale, i); });
 }
 
 } // namespace kelvara::cli

@@ -22,15 +22,7 @@ int32_t Milliseconds(double seconds) {
     return static_cast<int32_t>(std::lround(std::clamp(seconds * 1000.0, -2147483648.0, 2147483647.0)));
 }
 
-Measurement OneBlock(RecorderKind kind, int rows) {
-    Measurement m;
-    m.Header.Recorder = kind;
-    m.Blocks.resize(1);
-    m.Blocks[0].Rows.resize(static_cast<size_t>(rows));
-    return m;
-}
-
-
+// The rows of the shown block.
 const std::vector<MeasurementRow>& RowsOf(const Measurement& m) {
     static const std::vector<MeasurementRow> none;
     const MeasurementBlock* b = ShownBlock(m);
@@ -46,38 +38,62 @@ void SetSweep(Sweep& sweep, int entry, int count) {
     sweep.Count = count;
 }
 
+template <class Recorder, class RowOfIndex>
+Measurement OneBlock(const Recorder& r, int count, RowOfIndex row) {
+    Measurement m{HeaderOf(r), {{false, {}}}};
+    for (int i = 0; i < count; ++i) m.Blocks[0].Rows.push_back(row(i));
+    return m;
+}
+
 } // namespace
 
+MeasurementRow RowOf(const YtRecorder& r, const VoltageScale& scale, int i) {
+    const YtSample& s = r.YtSamples[static_cast<size_t>(i)];
+    return {s.TimeMs / 1000.0, s.A / scale.CountsPerVolt, s.B / scale.CountsPerVolt, 0};
+}
+
+MeasurementRow RowOf(const XyRecorder& r, const VoltageScale& scale, int i) {
+    const XyPoint& p = r.XyPoints[static_cast<size_t>(i)];
+    return {0, p.A / scale.CountsPerVolt, p.B / scale.CountsPerVolt, 0};
+}
+
+MeasurementRow RowOf(const BitRecorder& r, int i) {
+    const BitSample& s = r.BitSamples[static_cast<size_t>(i)];
+    return {s.TimeMs / 1000.0, 0, 0, s.Inputs};
+}
+
+MeasurementHeader HeaderOf(const YtRecorder& r) {
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Yt;
+    h.TimeBaseEntry = r.TimeBaseEntry;
+    h.Channel = r.ytchannel;
+    return h;
+}
+
+MeasurementHeader HeaderOf(const XyRecorder& r) {
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Xy;
+    h.SpeedEntry = r.xytime;
+    return h;
+}
+
+MeasurementHeader HeaderOf(const BitRecorder& r) {
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Bit;
+    h.TimeBaseEntry = r.TimeBaseEntry;
+    return h;
+}
+
 Measurement TakeMeasurement(const YtRecorder& r, const VoltageScale& scale) {
-    Measurement m = OneBlock(RecorderKind::Yt, r.Count);
-    m.Header.TimeBaseEntry = r.TimeBaseEntry;
-    m.Header.Channel = r.ytchannel;
-    for (int i = 0; i < r.Count; ++i) {
-        const YtSample& s = r.YtSamples[static_cast<size_t>(i)];
-        m.Blocks[0].Rows[static_cast<size_t>(i)] = {s.TimeMs / 1000.0, s.A / scale.CountsPerVolt,
-                                                    s.B / scale.CountsPerVolt, 0};
-    }
-    return m;
+    return OneBlock(r, r.Count, [&](int i) { return RowOf(r, scale, i); });
 }
 
 Measurement TakeMeasurement(const XyRecorder& r, const VoltageScale& scale) {
-    Measurement m = OneBlock(RecorderKind::Xy, r.XyCount);
-    m.Header.SpeedEntry = r.xytime;
-    for (int i = 0; i < r.XyCount; ++i) {
-        const XyPoint& p = r.XyPoints[static_cast<size_t>(i)];
-        m.Blocks[0].Rows[static_cast<size_t>(i)] = {0, p.A / scale.CountsPerVolt, p.B / scale.CountsPerVolt, 0};
-    }
-    return m;
+    return OneBlock(r, r.XyCount, [&](int i) { return RowOf(r, scale, i); });
 }
 
 Measurement TakeMeasurement(const BitRecorder& r) {
-    Measurement m = OneBlock(RecorderKind::Bit, r.Count);
-    m.Header.TimeBaseEntry = r.TimeBaseEntry;
-    for (int i = 0; i < r.Count; ++i) {
-        const BitSample& s = r.BitSamples[static_cast<size_t>(i)];
-        m.Blocks[0].Rows[static_cast<size_t>(i)] = {s.TimeMs / 1000.0, 0, 0, s.Inputs};
-    }
-    return m;
+    return OneBlock(r, r.Count, [&](int i) { return RowOf(r, i); });
 }
 
 const MeasurementBlock* ShownBlock(const Measurement& m) {

@@ -8,6 +8,16 @@ class XyRecorder;
 class YtRecorder;
 struct VoltageScale;
 
+// Kept sample or point i of a recorder as a row of its file.
+MeasurementRow RowOf(const YtRecorder& recorder, const VoltageScale& scale, int index);
+MeasurementRow RowOf(const XyRecorder& recorder, const VoltageScale& scale, int index);
+MeasurementRow RowOf(const BitRecorder& recorder, int index);
+
+// The header of a recorder's file with its settings as now chosen.
+MeasurementHeader HeaderOf(const YtRecorder& recorder);
+MeasurementHeader HeaderOf(const XyRecorder& recorder);
+MeasurementHeader HeaderOf(const BitRecorder& recorder);
+
 // The kept samples of a recorder's last (or running) sweep as a measurement of one block,
 // with its settings in the header; start and hardware are the host's to fill in.
 Measurement TakeMeasurement(const YtRecorder& recorder, const VoltageScale& scale);
