@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/app_font.h"
+#include "app/chart_export.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
 #include "common/clock.h"
@@ -26,6 +27,14 @@ bool DisplayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (kelvara::gui::IsChartExport(argc, argv)) {
+        // For scripts and reports: no display needed, whatever the session has.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QApplication::setApplicationName("Turbo Kelvara 2000");
+        kelvara::gui::SetApplicationFont();
+        return kelvara::gui::ExportChart(argc, argv);
+    }
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "kelvara: Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt).\n"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -19,6 +20,7 @@
 #include "app/about_page.h"
 #include "app/bit_page.h"
 #include "app/io_page.h"
+#include "app/measurement_files.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
 #include "app/qt_user_prompt.h"
@@ -85,6 +87,9 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     program->setObjectName("TabSheet6");
     PageControl1->addTab(program, "Programm");
     run = new RunTab(st, *program);
+    measurements = new MeasurementFiles(
+        this, st, *yt, *xy, *bit, [this](QWidget* page) { PageControl1->setCurrentWidget(page); },
+        [this] { return StatusLine(); });
 
     // The poll sets the recorders' start switches too, after its own.
     io->AddPolledSwitches({yt->ytswitch, xy->xyswitch, bit->ddswitch});
@@ -196,7 +201,15 @@ void TForm1::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) paths << url.toLocalFile();
     event->acceptProposedAction();
     // Loading may raise a message box; the file manager's drag must end first.
-    QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(paths); });
+    QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(measurements->OpenDropped(paths)); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!measurements->MayClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::SetActivePage(int index) {

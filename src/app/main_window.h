@@ -15,6 +15,7 @@ namespace kelvara::gui {
 
 class AboutPage;
 class IoPage;
+class MeasurementFiles;
 class ProgramPage;
 class YtPage;
 class XyPage;
@@ -54,6 +55,7 @@ public:
     XyPage* xyPage() const { return xy; }
     BitPage* bitPage() const { return bit; }
     RunTab* runTab() const { return run; }
+    MeasurementFiles* measurementFiles() const { return measurements; }
 
 public slots:
     void ShowHardwareStatus();
@@ -71,6 +73,8 @@ protected:
     // Files dropped from the file manager load as program files (ProgramFiles::DropFiles).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A recording not saved is asked about first (MeasurementFiles::MayClose).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
@@ -89,6 +93,7 @@ private:
     XyPage* xy = nullptr;
     BitPage* bit = nullptr;
     RunTab* run = nullptr;
+    MeasurementFiles* measurements = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;
 };

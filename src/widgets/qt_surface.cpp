@@ -42,7 +42,12 @@ TColor FromQColor(const QColor& c) {
     return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
 
-QtSurface::QtSurface(QImage& image) : img(image), painter(&image) {
+QtSurface::QtSurface(QImage& image) : QtSurface(static_cast<QPaintDevice&>(image), image.size()) {
+    unitLines = false;
+    ApplyPen();
+}
+
+QtSurface::QtSurface(QPaintDevice& device, QSize size) : area(size), painter(&device), unitLines(true) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     font = QFont();
@@ -54,13 +59,13 @@ QtSurface::QtSurface(QImage& image) : img(image), painter(&image) {
 
 QtSurface::~QtSurface() = default;
 
-int QtSurface::Width() const { return img.width(); }
-int QtSurface::Height() const { return img.height(); }
+int QtSurface::Width() const { return area.width(); }
+int QtSurface::Height() const { return area.height(); }
 
 void QtSurface::ApplyPen() {
     QPen p(pen);
-    p.setWidth(penWidth <= 1 ? 0 : penWidth); // cosmetic 1-pixel pen
-    p.setCapStyle(Qt::FlatCap);
+    p.setWidth(penWidth <= 1 ? (unitLines ? 1 : 0) : penWidth); // 0: cosmetic 1-pixel pen
+    p.setCapStyle(unitLines && penWidth <= 1 ? Qt::SquareCap : Qt::FlatCap);
     painter.setPen(p);
     painter.setCompositionMode(mode == PenMode::Xor ? QPainter::RasterOp_SourceXorDestination
                                                     : QPainter::CompositionMode_SourceOver);
@@ -139,6 +144,11 @@ void QtSurface::Line(int x1, int y1, int x2, int y2) {
         painter.drawLine(x1, y1, x2, y2);
         return;
     }
+    if (unitLines) {
+        // Through the pixels' centres, so that it covers the pixels the window sets.
+        painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+        return;
+    }
     // Qt's own thin lines move or drop pixels of steep and diagonal lines, so the core's
     // markers would lose their tips; the pixels are set one by one through the painter,
     // so the pen mode applies to each exactly once.
@@ -150,12 +160,12 @@ void QtSurface::Line(int x1, int y1, int x2, int y2) {
         const int64_t top = y1 <= y2 ? y1 : int64_t{y2} + 1;
         const int64_t right = (x1 <= x2 ? x2 : int64_t{x1} + 1) + (x1 == x2); // exclusive
         const int64_t bottom = (y1 <= y2 ? y2 : int64_t{y1} + 1) + (y1 == y2);
-        const int l = clamp(left, img.width()), t = clamp(top, img.height());
-        const int r = clamp(right, img.width()), b = clamp(bottom, img.height());
+        const int l = clamp(left, area.width()), t = clamp(top, area.height());
+        const int r = clamp(right, area.width()), b = clamp(bottom, area.height());
         if (r > l && b > t) painter.fillRect(QRect(l, t, r - l, b - t), pen);
         return;
     }
-    const std::vector<QPoint> pixels = BresenhamPixels(x1, y1, x2, y2, img.width(), img.height());
+    const std::vector<QPoint> pixels = BresenhamPixels(x1, y1, x2, y2, area.width(), area.height());
     if (!pixels.empty()) painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 

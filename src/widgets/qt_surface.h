@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QSize>
 
 #include "paint/surface.h"
 
@@ -16,6 +17,10 @@ TColor FromQColor(const QColor& c);
 class QtSurface final : public Surface {
 public:
     explicit QtSurface(QImage& image);
+    // A surface for a picture of the chart outside the window (a scaled image, SVG): the
+    // core's pixel coordinates span size, and lines are drawn as lines of one unit, so
+    // that they scale with the device instead of staying one device pixel thin.
+    QtSurface(QPaintDevice& device, QSize size);
     ~QtSurface() override;
 
     int Width() const override;
@@ -44,8 +49,9 @@ private:
     void ApplyPen();
     QRect TextBox(int x, int y, const QString& text) const;
 
-    QImage& img;
+    QSize area;
     QPainter painter;
+    bool unitLines = false;
     QColor pen{Qt::black};
     int penWidth = 1;
     PenMode mode = PenMode::Copy;
