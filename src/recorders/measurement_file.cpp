@@ -15,6 +15,9 @@ namespace kelvara {
 
 namespace {
 
+// What the samples carry: the milliseconds of the sweep's clock, and volts to the
+// hundredth as the recorders show them.
+constexpr int kSecondsDecimals = 3, kVoltsDecimals = 2;
 const char* const kFirstLine = "# Turbo Kelvara 2000 Messung";
 const char* const kChannelNames[] = {"A-Eingang", "B-Eingang", "A/B-Eingang"};
 const char* const kSpeedNames[] = {"Sehr Schnell", "Schnell", "Mittel", "Langsam", "Sehr Langsam"};
@@ -46,9 +49,9 @@ std::string TimeBaseName(int entry) {
     return row ? Cp1252ToUtf8(row->Text) : std::string();
 }
 
-std::string Number(double value, char decimal) {
+std::string Number(double value, int decimals, char decimal) {
     char buf[400]; // room for the largest double in fixed point
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return {};
     std::string text(buf, r.ptr);
     for (char& c : text)
@@ -312,16 +315,16 @@ void MeasurementWriter::Row(const MeasurementRow& r) {
     };
     switch (header.Recorder) {
     case RecorderKind::Yt:
-        cell(Number(r.Seconds, decimal));
-        if (ShowsA(header)) cell(Number(r.A, decimal));
-        if (ShowsB(header)) cell(Number(r.B, decimal));
+        cell(Number(r.Seconds, kSecondsDecimals, decimal));
+        if (ShowsA(header)) cell(Number(r.A, kVoltsDecimals, decimal));
+        if (ShowsB(header)) cell(Number(r.B, kVoltsDecimals, decimal));
         break;
     case RecorderKind::Xy:
-        cell(Number(r.A, decimal));
-        cell(Number(r.B, decimal));
+        cell(Number(r.A, kVoltsDecimals, decimal));
+        cell(Number(r.B, kVoltsDecimals, decimal));
         break;
     case RecorderKind::Bit:
-        cell(Number(r.Seconds, decimal));
+        cell(Number(r.Seconds, kSecondsDecimals, decimal));
         cell(std::to_string(r.Inputs));
         for (int bit = 0; bit < 8; ++bit) cell((r.Inputs >> bit) & 1 ? "1" : "0");
         break;

@@ -130,7 +130,10 @@ TEST(RecordOutput, CtrlCLeavesAFileOfCompleteLinesOneBlockPerSweep) {
         const auto& got = r.Value.Blocks[b].Rows;
         ASSERT_EQ(got.size(), want.size()) << "sweep " << b;
         for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_DOUBLE_EQ(got[i].Seconds, want[i][0]);
+            // The text line gives the time to the hundredth, as "%.2f" rounds it.
+            char hundredths[32];
+            std::snprintf(hundredths, sizeof hundredths, "%.2f", got[i].Seconds);
+            EXPECT_EQ(hundredths, sweeps[b][i].substr(0, sweeps[b][i].find('\t')));
             EXPECT_DOUBLE_EQ(got[i].B, want[i][1]);
         }
     }

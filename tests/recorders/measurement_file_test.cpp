@@ -60,8 +60,8 @@ TEST(MeasurementFile, AYtFileOnAGermanSystemOpensWithItsHeaderAndSemicolons) {
                                             "# Zeitbasis:  10 Sekunden\n"
                                             "# Kanal: A/B-Eingang\n"
                                             "t in s;U_A in V;U_B in V\n"
-                                            "0,00;2,00;1,00\n"
-                                            "0,02;2,50;0,98\n"));
+                                            "0,000;2,00;1,00\n"
+                                            "0,020;2,50;0,98\n"));
 }
 
 TEST(MeasurementFile, TheColumnsFollowTheRecorderAndTheLocale) {
@@ -77,11 +77,11 @@ TEST(MeasurementFile, TheColumnsFollowTheRecorderAndTheLocale) {
     bit.Recorder = RecorderKind::Bit;
     bit.TimeBaseEntry = 0;
     const Case cases[] = {
-        {YtHeader(0), {1.5, 3.25, 9, 0}, '.', "# Kanal: A-Eingang", "t in s,U_A in V", "1.50,3.25"},
-        {YtHeader(1), {1.5, 3.25, 0.5, 0}, ',', "# Kanal: B-Eingang", "t in s;U_B in V", "1,50;0,50"},
+        {YtHeader(0), {1.5, 3.25, 9, 0}, '.', "# Kanal: A-Eingang", "t in s,U_A in V", "1.500,3.25"},
+        {YtHeader(1), {1.5, 3.25, 0.5, 0}, ',', "# Kanal: B-Eingang", "t in s;U_B in V", "1,500;0,50"},
         {xy, {0, 1.02, 4.9, 0}, '.', "# Geschwindigkeit: Schnell", "U_A in V,U_B in V", "1.02,4.90"},
         {bit, {0.04, 0, 0, 133}, ',', "# Zeitbasis:    1 Sekunde", "t in s;Eingänge;E0;E1;E2;E3;E4;E5;E6;E7",
-         "0,04;133;1;0;1;0;0;0;0;1"},
+         "0,040;133;1;0;1;0;0;0;0;1"},
     };
     for (const Case& c : cases) {
         const std::string text = MeasurementText({c.header, {{false, {c.row}}}}, c.decimal);
@@ -140,8 +140,8 @@ TEST(MeasurementFile, ReadingTakesEitherSeparatorWithEitherDecimalMarkAndBareLin
 TEST(MeasurementFile, AFileCutOffInALineKeepsEveryCompleteLine) {
     const std::string whole = MeasurementText({YtHeader(), {{false, {{0, 1, 2, 0}, {0.02, 1.5, 2.5, 0}}}}}, ',');
     const std::string withoutEnd = whole.substr(0, whole.size() - 2); // last line complete, no CR LF
-    const std::string inNumber = whole.substr(0, whole.size() - 4);   // "0,02;1,50;2," cut in its last value
-    const std::string inSeparator = whole.substr(0, whole.size() - 8); // "0,02;1,50"
+    const std::string inNumber = whole.substr(0, whole.size() - 4);   // "0,020;1,50;2," cut in its last value
+    const std::string inSeparator = whole.substr(0, whole.size() - 8); // "0,020;1,50"
     const struct {
         std::string text;
         size_t rows;
