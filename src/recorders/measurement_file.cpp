@@ -37,7 +37,7 @@ std::vector<std::string> ColumnNames(const MeasurementHeader& h) {
         return {"U_A in V", "U_B in V"};
     case RecorderKind::Bit: {
         std::vector<std::string> names{"t in s", "Eingänge"};
-        for (int bit = 0; bit < 8; ++bit) names.push_back("E" + std::to_string(bit));
+        for (char bit = '0'; bit < '8'; ++bit) names.push_back(std::string{'E', bit});
         return names;
     }
     }
@@ -216,7 +216,7 @@ struct Reader {
             if (!ParseByte(cells[1], row.Inputs)) return Fail("kein Byte von 0 bis 255");
             for (int bit = 0; bit < 8; ++bit)
                 if (Trimmed(cells[2 + static_cast<size_t>(bit)]) != ((row.Inputs >> bit) & 1 ? "1" : "0"))
-                    return Fail("Bit E" + std::to_string(bit) + " passt nicht zum Byte");
+                    return Fail(std::string("Bit E").append(1, static_cast<char>('0' + bit)).append(" passt nicht zum Byte"));
             break;
         }
         auto& blocks = result.Value.Blocks;
@@ -275,24 +275,28 @@ int MaxRows(const MeasurementHeader& header) {
 MeasurementWriter::MeasurementWriter(std::ostream& o, const MeasurementHeader& h, char decimalSeparator)
     : out(o), header(h), decimal(decimalSeparator), field(decimalSeparator == ',' ? ';' : ',') {
     Line(kFirstLine);
-    Line(std::string("# Schreiber: ") + RecorderName(h.Recorder));
-    if (!h.Start.empty()) Line("# Beginn: " + h.Start);
-    if (!h.Hardware.empty()) Line("# Hardware: " + h.Hardware);
+    Line("# Schreiber: ", RecorderName(h.Recorder));
+    if (!h.Start.empty()) Line("# Beginn: ", h.Start);
+    if (!h.Hardware.empty()) Line("# Hardware: ", h.Hardware);
     if (h.Recorder == RecorderKind::Xy) {
         const int s = h.SpeedEntry >= 0 && h.SpeedEntry < 5 ? h.SpeedEntry : 1;
-        Line(std::string("# Geschwindigkeit: ") + kSpeedNames[s]);
+        Line("# Geschwindigkeit: ", kSpeedNames[s]);
     } else {
-        Line("# Zeitbasis: " + TimeBaseName(h.TimeBaseEntry));
+        Line("# Zeitbasis: ", TimeBaseName(h.TimeBaseEntry));
     }
-    if (h.Recorder == RecorderKind::Yt) Line(std::string("# Kanal: ") + kChannelNames[h.Channel >= 0 && h.Channel < 3 ? h.Channel : 2]);
+    if (h.Recorder == RecorderKind::Yt) Line("# Kanal: ", kChannelNames[h.Channel >= 0 && h.Channel < 3 ? h.Channel : 2]);
     std::string names;
-    for (const std::string& n : ColumnNames(h)) names += (names.empty() ? "" : std::string(1, field)) + n;
+    for (const std::string& n : ColumnNames(h)) {
+        if (!names.empty()) names += field;
+        names += n;
+    }
     Line(names);
     out.flush();
 }
 
-void MeasurementWriter::Line(const std::string& text) {
+void MeasurementWriter::Line(const std::string& text, const std::string& more) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.write(more.data(), static_cast<std::streamsize>(more.size()));
     out.write("\r\n", 2);
 }
 
@@ -300,7 +304,7 @@ void MeasurementWriter::BeginBlock(bool reference) {
     ++blocks;
     if (blocks > 1) {
         Line("");
-        Line("# Durchlauf: " + std::to_string(blocks));
+        Line("# Durchlauf: ", std::to_string(blocks));
     }
     if (reference) Line("# Vergleich");
     out.flush();

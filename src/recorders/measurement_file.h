@@ -54,7 +54,7 @@ public:
     bool Good() const { return out.good(); }
 
 private:
-    void Line(const std::string& text);
+    void Line(const std::string& text, const std::string& more = {});
 
     std::ostream& out;
     MeasurementHeader header;
