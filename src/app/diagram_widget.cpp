@@ -38,10 +38,8 @@ QImage DiagramWidget::Rendered(QSize at, int scale) {
         QtSurface exact(out); // pixel for pixel as in the window
         Paint(exact);
     } else {
-        out.setDevicePixelRatio(scale);
-        QtSurface scaled(out, at);
+        QtSurface scaled(out, at, scale);
         Paint(scaled);
-        out.setDevicePixelRatio(1);
     }
     return out;
 }

@@ -242,6 +242,9 @@ bool MeasurementFiles::PrintChart(RecorderKind kind, QPrinter& device) {
         title += QStringLiteral(", ") + QDateTime::fromString(QString::fromStdString(r.startTime), Qt::ISODate)
                                             .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     if (!r.hardware.empty()) title += QStringLiteral(", Hardware: ") + QString::fromStdString(r.hardware);
+    QFont titleFont = painter.font();
+    titleFont.setPointSize(12);
+    painter.setFont(titleFont);
     const QRectF page = device.pageRect(QPrinter::DevicePixel);
     const qreal line = QFontMetricsF(painter.font(), &device).lineSpacing();
     painter.drawText(QRectF(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignTop, title);

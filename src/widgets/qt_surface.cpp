@@ -47,7 +47,8 @@ QtSurface::QtSurface(QImage& image) : QtSurface(static_cast<QPaintDevice&>(image
     ApplyPen();
 }
 
-QtSurface::QtSurface(QPaintDevice& device, QSize size) : area(size), painter(&device), unitLines(true) {
+QtSurface::QtSurface(QPaintDevice& device, QSize size, qreal scale) : area(size), painter(&device), unitLines(true) {
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     font = QFont();

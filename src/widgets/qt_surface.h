@@ -17,10 +17,10 @@ TColor FromQColor(const QColor& c);
 class QtSurface final : public Surface {
 public:
     explicit QtSurface(QImage& image);
-    // A surface for a picture of the chart outside the window (a scaled image, SVG): the
-    // core's pixel coordinates span size, and lines are drawn as lines of one unit, so
-    // that they scale with the device instead of staying one device pixel thin.
-    QtSurface(QPaintDevice& device, QSize size);
+    // A surface for a picture of the chart outside the window (a larger image, SVG): the
+    // core's pixel coordinates span size, each scale units of the device, and lines are
+    // drawn as lines of one unit, so that they grow with it instead of staying one pixel thin.
+    QtSurface(QPaintDevice& device, QSize size, qreal scale = 1);
     ~QtSurface() override;
 
     int Width() const override;
