@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"
@@ -16,14 +17,17 @@ struct StandInTimer final : RecorderTimer {
     void SetInterval(int ms) override { interval = ms; }
 };
 
-// A start switch without a window; onChange stands for its click handler.
+// A start switch without a window; onChange stands for its click handler, and events
+// keeps every change ("on off ...").
 struct StandInSwitch final : RecorderSwitch {
     bool state = false;
     std::function<void()> onChange;
+    std::string events;
     bool StateOn() const override { return state; }
     void SetStateOn(bool on) override {
         if (on == state) return;
         state = on;
+        events += on ? "on " : "off ";
         if (onChange) onChange();
     }
 };
