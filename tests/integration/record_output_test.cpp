@@ -14,21 +14,14 @@
 #include <vector>
 
 #include "recorders/measurement_file.h"
+#include "temp_folder.h"
 #include "usb_box_server.h"
 
 using namespace kelvara;
-namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    TempFolder() {
-        char name[] = "/tmp/kelvara-output-test-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::string path;
-};
+using kelvara::test::TempFolder;
 
 std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
