@@ -316,7 +316,13 @@ void MeasurementFiles::ImageClick(RecorderKind kind) {
     ImageDialog->selectFile(ProposedName(kind));
     if (ImageDialog->exec() != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
     const QString filter = ImageDialog->selectedNameFilter();
-    SaveChartImage(kind, ImageDialog->selectedFiles().first(), filter == kPng4 ? 4 : filter == kPng2 ? 2 : 1);
+    QString path = ImageDialog->selectedFiles().first();
+    // The dialog adds the suffix of the type it started with; the type chosen decides.
+    if (filter == kSvg && !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path.chop(4);
+        path += QStringLiteral(".svg");
+    }
+    SaveChartImage(kind, path, filter == kPng4 ? 4 : filter == kPng2 ? 2 : 1);
 }
 
 void MeasurementFiles::PrintClick(RecorderKind kind) {

@@ -67,10 +67,11 @@ void AnswerMessageBox(const QString& button, QString* text, std::function<void()
     });
 }
 
-void AnswerFileDialog(const QString& path) {
-    AnswerNextModal([path](QWidget* w) {
+void AnswerFileDialog(const QString& path, const QString& filter = {}) {
+    AnswerNextModal([path, filter](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (!dialog) return w->close(), void();
+        if (!filter.isEmpty()) dialog->selectNameFilter(filter);
         const QFileInfo file(path);
         dialog->setDirectory(file.absolutePath());
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file.fileName());
@@ -338,6 +339,30 @@ private slots:
         QVERIFY(svg.contains("t in Sekunden"));
         // The window is painted as before.
         QCOMPARE(w.Repainted(chart), onScreen);
+    }
+
+    void theMenuEntriesAskForTheFileAsAUserWouldChooseIt() {
+        TempFolder t;
+        Window w;
+        w.RecordYt(0);
+        QMenu* menu = w.form.ytPage()->PopupMenu2;
+        const QSize chart = w.form.ytPage()->YTDiagram->size();
+        AnswerFileDialog(t.Path("doppelt"), QString::fromUtf8("PNG-Bild, doppelte Größe (*.png)"));
+        Entry(menu, "Bild speichern ...")->trigger();
+        QCOMPARE(QImage(t.Path("doppelt.png")).size(), chart * 2);
+        AnswerFileDialog(t.Path("grafik"), "SVG-Grafik (*.svg)");
+        Entry(menu, "Bild speichern ...")->trigger();
+        QVERIFY(Contents(t.Path("grafik.svg")).contains("<svg"));
+
+        AnswerFileDialog(t.Path("messung"));
+        Entry(menu, "Messung speichern ...")->trigger();
+        QVERIFY(!w.files.Unsaved(RecorderKind::Yt));
+        Window other;
+        other.ShowPage(3);
+        AnswerFileDialog(t.Path("messung.csv"));
+        Entry(other.form.xyPage()->xymenu, "Messung öffnen ...")->trigger();
+        QCOMPARE(other.form.PageControl1->currentWidget(), static_cast<QWidget*>(other.form.ytPage()));
+        QCOMPARE(other.form.ytPage()->recorder().TextLines(), w.form.ytPage()->recorder().TextLines());
     }
 
     void theChartPrintsOnOneLandscapePageUnderATitleLine() {
