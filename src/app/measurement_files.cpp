@@ -53,9 +53,9 @@ QFileDialog* NewFileDialog(QWidget* parent, const char* name, QFileDialog::Accep
 MeasurementFiles::MeasurementFiles(QWidget* w, Station& s, YtPage& y, XyPage& x, BitPage& b,
                                    std::function<void(QWidget*)> show, std::function<QString()> hw)
     : QObject(w), window(w), station(s), yt(y), xy(x), bit(b), showPage(std::move(show)), hardware(std::move(hw)),
-      recorders{{{RecorderKind::Yt, &y, y.YTDiagram, y.PopupMenu2, y.ytswitch, nullptr, false, {}, {}},
-                 {RecorderKind::Xy, &x, x.xydiagram, x.xymenu, x.xyswitch, nullptr, false, {}, {}},
-                 {RecorderKind::Bit, &b, b.dddiagram, b.ddmenu, b.ddswitch, nullptr, false, {}, {}}}} {
+      recorders{{{RecorderKind::Yt, &y, y.YTDiagram, y.PopupMenu2, y.ytswitch},
+                 {RecorderKind::Xy, &x, x.xydiagram, x.xymenu, x.xyswitch},
+                 {RecorderKind::Bit, &b, b.dddiagram, b.ddmenu, b.ddswitch}}} {
     for (Recorder& r : recorders) AddEntries(r);
 }
 
@@ -87,8 +87,23 @@ void MeasurementFiles::AddEntries(Recorder& r) {
         for (const Recorder& any : recorders) sampling = sampling || any.start->StateOn();
         Of(kind).open->setEnabled(!sampling);
     });
+    if (Sweep* sweep = SweepOf(kind)) {
+        sweep->OnSweepEnded = [this, kind, sweep] {
+            Recorder& ended = Of(kind);
+            if (!sweep->Dauer) return;
+            Measurement m = Taken(kind);
+            ended.earlier.push_back(std::move(m.Blocks.back()));
+            if (ended.earlier.size() >= KeptSweeps) ended.earlier.erase(ended.earlier.begin());
+            ended.continuing = true;
+        };
+    }
     connect(r.start, &TRxSwitch::on, this, [this, kind] {
         Recorder& started = Of(kind);
+        if (started.continuing) {
+            started.continuing = false;
+            return;
+        }
+        started.earlier.clear();
         started.unsaved = true;
         started.startTime = LocalIsoTime(QDateTime::currentSecsSinceEpoch());
         QString status = hardware ? hardware() : QString();
@@ -118,6 +133,23 @@ Measurement MeasurementFiles::Taken(RecorderKind kind) {
     return m;
 }
 
+Measurement MeasurementFiles::Recording(RecorderKind kind) {
+    Measurement m = Taken(kind);
+    const Recorder& r = Of(kind);
+    if (m.Blocks.back().Rows.empty()) m.Blocks.pop_back(); // Dauer's next sweep, not begun yet
+    m.Blocks.insert(m.Blocks.begin(), r.earlier.begin(), r.earlier.end());
+    return m;
+}
+
+Sweep* MeasurementFiles::SweepOf(RecorderKind kind) {
+    switch (kind) {
+    case RecorderKind::Yt: return &yt.recorder();
+    case RecorderKind::Bit: return &bit.recorder();
+    case RecorderKind::Xy: break;
+    }
+    return nullptr;
+}
+
 void MeasurementFiles::ShowError(const QString& text) { QMessageBox::warning(window, kTitle, text); }
 
 QString MeasurementFiles::ProposedName(RecorderKind kind) const {
@@ -130,7 +162,7 @@ QString MeasurementFiles::ProposedName(RecorderKind kind) const {
 bool MeasurementFiles::Unsaved(RecorderKind kind) const { return Of(kind).unsaved; }
 
 bool MeasurementFiles::SaveMeasurement(RecorderKind kind, const QString& path) {
-    const std::string bytes = MeasurementText(Taken(kind), UserDecimalSeparator());
+    const std::string bytes = MeasurementText(Recording(kind), UserDecimalSeparator());
     QSaveFile file(path);
     // Unbuffered, so that a short write (full disk) is seen here and no cut file replaces the old one.
     bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -204,6 +236,7 @@ void MeasurementFiles::Show(const Measurement& m) {
     }
     Recorder& r = Of(kind);
     r.unsaved = false;
+    r.earlier.clear();
     r.startTime = h.Start;
     r.hardware = h.Hardware;
     if (showPage) showPage(r.page);
@@ -258,7 +291,7 @@ bool MeasurementFiles::PrintChart(RecorderKind kind, QPrinter& device) {
 
 bool MeasurementFiles::MayClose() {
     for (Recorder& r : recorders) {
-        if (!r.unsaved || Count(r.kind) == 0) continue;
+        if (!r.unsaved || (Count(r.kind) == 0 && r.earlier.empty())) continue;
         if (showPage) showPage(r.page);
         QMessageBox ask(QMessageBox::Question, kTitle, QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"),
                         QMessageBox::NoButton, window);

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "recorders/measurement_file.h"
 
@@ -15,6 +16,10 @@ class QMenu;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
+
+namespace kelvara {
+class Sweep;
+}
 
 namespace kelvara::gui {
 
@@ -52,6 +57,9 @@ public:
     // One landscape page: a title line (recorder, start, hardware) above the chart.
     bool PrintChart(RecorderKind kind, QPrinter& printer);
 
+    // The most sweeps of one Dauer recording a file keeps, the latest.
+    static constexpr size_t KeptSweeps = 100;
+
     // Whether the recorder holds samples recorded since they were last saved or opened.
     bool Unsaved(RecorderKind kind) const;
     // Before the window closes: asks for each unsaved recording whether to save it; false
@@ -70,6 +78,8 @@ public:
 
 private:
     struct Recorder {
+        Recorder(RecorderKind k, QWidget* p, DiagramWidget* c, QMenu* m, TRxSwitch* s)
+            : kind(k), page(p), chart(c), menu(m), start(s) {}
         RecorderKind kind;
         QWidget* page;
         DiagramWidget* chart;
@@ -78,12 +88,17 @@ private:
         QAction* open = nullptr;
         bool unsaved = false;
         std::string startTime, hardware; // of the recording shown
+        // With Dauer: the sweeps that ended before the one shown, the latest kept.
+        std::vector<MeasurementBlock> earlier;
+        bool continuing = false; // the next start is Dauer's, not the user's
     };
 
     Recorder& Of(RecorderKind kind);
     const Recorder& Of(RecorderKind kind) const;
     void AddEntries(Recorder& r);
-    Measurement Taken(RecorderKind kind);
+    Measurement Taken(RecorderKind kind);    // the sweep shown
+    Measurement Recording(RecorderKind kind); // with Dauer's earlier sweeps
+    Sweep* SweepOf(RecorderKind kind);
     int Count(RecorderKind kind);
     void ShowError(const QString& text);
     void SaveClick(RecorderKind kind);

@@ -63,6 +63,7 @@ void Sweep::Tick() {
 }
 
 void Sweep::EndSweep() {
+    if (OnSweepEnded) OnSweepEnded();
     timer.Disable();
     startSwitch.SetStateOn(false);
     SetChoicesEnabled(true);

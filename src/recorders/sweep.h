@@ -38,6 +38,8 @@ public:
     std::function<void(bool enabled)> OnChoicesEnabled;
     // A sample was kept; the command line prints it at once.
     std::function<void(int index)> OnSampleKept;
+    // A sweep ran to its end (not stopped by hand), before Dauer starts the next.
+    std::function<void()> OnSweepEnded;
 
     // --- handlers ---
     // Both events of the start switch: starts a sweep when it is now on, stops when off.

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
@@ -185,6 +186,52 @@ private slots:
             QVERIFY(!opened.files.Unsaved(RecorderKind::Yt));
         }
         std::filesystem::remove_all(usb);
+    }
+
+    void dauerSavesEverySweepAsABlockAndOpensTheLast() {
+        TempFolder t;
+        Window w;
+        w.ShowPage(2);
+        YtPage* p = w.form.ytPage();
+        p->TimeytChange(0);
+        p->YTDauer->setChecked(true);
+        p->ytswitch->setStateOn(true);
+        for (int i = 0; i < 125; ++i) {
+            w.clock.Advance(20);
+            p->yttimerTimer();
+        }
+        p->ytswitch->setStateOn(false); // by hand, in the third sweep
+        const QStringList third = [&] {
+            QStringList lines;
+            for (const auto& l : p->recorder().TextLines()) lines << QString::fromStdString(l);
+            return lines;
+        }();
+        QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("dauer.csv")));
+        const MeasurementReading r = ReadMeasurement(Contents(t.Path("dauer.csv")).toStdString());
+        QVERIFY(r.Ok);
+        QCOMPARE(r.Value.Blocks.size(), size_t(3));
+        QCOMPARE(r.Value.Blocks[0].Rows.size(), size_t(50));
+        QCOMPARE(r.Value.Blocks[1].Rows.size(), size_t(50));
+        QCOMPARE(r.Value.Blocks[2].Rows.size(), size_t(p->recorder().YtCount));
+        QCOMPARE(r.Value.Blocks[1].Rows[0].Seconds, 0.0);
+        QVERIFY(Contents(t.Path("dauer.csv")).contains("\r\n\r\n# Durchlauf: 3\r\n"));
+
+        // A new start by hand begins a new recording.
+        p->YTDauer->setChecked(false);
+        p->ytswitch->setStateOn(true);
+        for (int i = 0; i < 10; ++i) {
+            w.clock.Advance(20);
+            p->yttimerTimer();
+        }
+        p->ytswitch->setStateOn(false);
+        QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("neu.csv")));
+        QCOMPARE(ReadMeasurement(Contents(t.Path("neu.csv")).toStdString()).Value.Blocks.size(), size_t(1));
+
+        Window opened;
+        QVERIFY(opened.files.OpenMeasurement(t.Path("dauer.csv")));
+        QStringList shown;
+        for (const auto& l : opened.form.ytPage()->recorder().TextLines()) shown << QString::fromStdString(l);
+        QCOMPARE(shown, third);
     }
 
     void aFileOfAnotherRecorderSwitchesToItsPageWithItsSettings() {
