@@ -29,7 +29,7 @@ namespace kelvara::gui {
 namespace {
 
 const QString kTitle = QStringLiteral("Turbo Kelvara 2000");
-constexpr qint64 kLargestFile = 4 << 20; // far above the largest recording
+constexpr qint64 kLargestFile = 16 << 20; // above the largest recording the window saves
 
 const QString kPng = QStringLiteral("PNG-Bild (*.png)");
 const QString kPng2 = QStringLiteral("PNG-Bild, doppelte Größe (*.png)");
