@@ -30,7 +30,6 @@ bool MeasurementOutput::Open(MeasurementHeader header, Device& device) {
 #ifdef _WIN32
         _setmode(_fileno(stdout), _O_BINARY); // the lines end in CR LF already
 #endif
-        std::ios::sync_with_stdio(true);
     } else {
         file.open(Path, std::ios::binary | std::ios::trunc);
         if (!file) {
