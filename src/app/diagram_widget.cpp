@@ -33,6 +33,42 @@ void DiagramWidget::NewCanvas(QSize size) {
     chart.SetCanvas(surface.get());
 }
 
+QImage DiagramWidget::Rendered(QSize at, int scale) {
+    if (at.isEmpty()) at = size().expandedTo(QSize(1, 1));
+    QImage out(at * scale, QImage::Format_RGB32);
+    out.fill(ToQColor(chart.Color()));
+    if (scale == 1) {
+        QtSurface exact(out); // pixel for pixel as in the window
+        Paint(exact);
+    } else {
+        QtSurface scaled(out, at, scale);
+        Paint(scaled);
+    }
+    return out;
+}
+
+void DiagramWidget::RenderOn(QPaintDevice& device, QSize at) {
+    QtSurface other(device, at);
+    Paint(other);
+}
+
+void DiagramWidget::Paint(QtSurface& other) {
+    chart.SetCanvas(&other);
+    chart.Invalidate();
+    chart.Paint();
+    chart.SetCanvas(surface.get());
+    // Back to the window's size and picture at once, before the next sample is drawn;
+    // the owner's painting may count on its marks being gone (the X-Y cursor).
+    if (surface) {
+        painting = true;
+        chart.Paint();
+        painting = false;
+        update();
+    } else {
+        chart.Invalidate();
+    }
+}
+
 void DiagramWidget::InvalidateDiagram() { update(); }
 
 void DiagramWidget::DiagramDrawn() {

@@ -37,6 +37,12 @@ public:
 
     QSize sizeHint() const override { return {TDiagram::DefaultWidth, TDiagram::DefaultHeight}; }
 
+    // The chart alone, painted afresh as the window paints it, at size (the widget's when
+    // empty) and scale times as many pixels each way; the window's picture stays as it is.
+    QImage Rendered(QSize size = {}, int scale = 1);
+    // The same on any paint device, in the device's units.
+    void RenderOn(QPaintDevice& device, QSize size);
+
     void InvalidateDiagram() override;
     void DiagramDrawn() override;
 
@@ -51,6 +57,7 @@ protected:
 
 private:
     void NewCanvas(QSize size);
+    void Paint(QtSurface& other);
 
     TDiagram chart;
     QImage picture;

@@ -8,6 +8,7 @@
 #include "app/file_names.h"
 #include "app/command_line.h"
 #include "app/file_size_signal.h"
+#include "app/chart_export.h"
 #include "app/main_window.h"
 #include "app/measurement_hooks.h"
 #include "app/window_zoom.h"
@@ -32,6 +33,14 @@ bool DisplayAvailable() {
 
 int main(int argc, char** argv) {
     if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
+    if (kelvara::gui::IsChartExport(argc, argv)) {
+        // For scripts and reports: no display needed, whatever the session has.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QApplication::setApplicationName("Turbo Kelvara 2000");
+        kelvara::gui::SetApplicationFont();
+        return kelvara::gui::ExportChart(argc, argv);
+    }
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "kelvara: Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt).\n"

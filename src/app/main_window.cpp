@@ -22,6 +22,7 @@
 #include "app/bit_page.h"
 #include "app/help_window.h"
 #include "app/io_page.h"
+#include "app/measurement_files.h"
 #include "app/program_files.h"
 #include "app/program_page.h"
 #include "app/qt_user_prompt.h"
@@ -92,6 +93,9 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     PageControl1->addTab(program, "Programm");
     run = new RunTab(st, *program);
     zoom = new WindowZoom(*this);
+    measurements = new MeasurementFiles(
+        this, st, *yt, *xy, *bit, [this](QWidget* page) { PageControl1->setCurrentWidget(page); },
+        [this] { return StatusLine(); });
 
     // The poll sets the recorders' start switches too, after its own.
     io->AddPolledSwitches({yt->ytswitch, xy->xyswitch, bit->ddswitch});
@@ -166,8 +170,10 @@ private:
 } // namespace
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Nothing is lost by closing: first the program (stopped if it runs), then each
+    // recorder's unsaved measurement.
     if (Runner* runner = run->runner()) runner->Stop();
-    if (program->files().AskToSaveChanges()) event->accept();
+    if (program->files().AskToSaveChanges() && measurements->MayClose()) event->accept();
     else event->ignore();
 }
 
@@ -219,7 +225,7 @@ void TForm1::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) paths << url.toLocalFile();
     event->acceptProposedAction();
     // Loading may raise a message box; the file manager's drag must end first.
-    QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(paths); });
+    QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(measurements->OpenDropped(paths)); });
 }
 
 void TForm1::SetActivePage(int index) {

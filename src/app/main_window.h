@@ -15,6 +15,7 @@ namespace kelvara::gui {
 
 class AboutPage;
 class IoPage;
+class MeasurementFiles;
 class ProgramPage;
 class YtPage;
 class XyPage;
@@ -57,6 +58,7 @@ public:
     BitPage* bitPage() const { return bit; }
     RunTab* runTab() const { return run; }
     WindowZoom& windowZoom() { return *zoom; }
+    MeasurementFiles* measurementFiles() const { return measurements; }
 
 public slots:
     void ShowHardwareStatus();
@@ -71,8 +73,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // A running program stops first; a changed one is offered for saving, and "Abbrechen"
-    // keeps the window open.
+    // A running program stops first; a changed program, then each unsaved recording, is
+    // offered for saving, and "Abbrechen" keeps the window open.
     void closeEvent(QCloseEvent* event) override;
     // Files dropped from the file manager load as program files (ProgramFiles::DropFiles).
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -98,6 +100,7 @@ private:
     BitPage* bit = nullptr;
     RunTab* run = nullptr;
     WindowZoom* zoom = nullptr;
+    MeasurementFiles* measurements = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;
     bool sendSwitchesAfterSearch = false; // "Harware suchen." gives the found box the switches

@@ -1,8 +1,10 @@
 #include <cstdio>
 
+#include "cli/measurement_output.h"
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
 #include "recorders/bit_recorder.h"
+#include "recorders/recorder_measurement.h"
 #include "recorders/time_base.h"
 
 namespace kelvara::cli {
@@ -11,7 +13,8 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K]\n"
-               "                           [--trigger COND [--pretrigger P]] [--max-seconds S] [--simulation]\n"
+               "                           [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
+               "                           [--output DATEI|-] [--simulation]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
                "jeden Messwert sofort als Zeile \"Zeit TAB Eingangsbyte\".\n"
@@ -21,7 +24,9 @@ void Usage(std::FILE* out) {
     for (int e = 0; e < TimeBaseCount; ++e) std::fprintf(out, "                   %2d %s\n", e, TimeBaseTable[e].Text);
     std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
                "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
-               "                 steht eine leere Zeile\n",
+               "                 steht eine leere Zeile\n"
+               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
+               "                 statt der Zeilen auf die Standardausgabe\n",
                out);
     std::fputs(TriggerUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
@@ -34,8 +39,10 @@ int RecordBitCommand(int argc, char** argv) {
     int sweeps = 1;
     bool simulation = false;
     TriggerChoice trigger;
+    MeasurementOutput output;
     std::vector<RecordOption> options = {IntOption("kelvara-cli record bit", "--time-base", 0, TimeBaseCount - 1, entry),
-                                         IntOption("kelvara-cli record bit", "--sweeps", 0, kMaxSweeps, sweeps)};
+                                         IntOption("kelvara-cli record bit", "--sweeps", 0, kMaxSweeps, sweeps),
+                                         OutputOption(output)};
     for (auto& o : TriggerOptions("bit", trigger)) options.push_back(std::move(o));
     const int parsed = ParseRecordArguments("bit", argc, argv, options, Usage, simulation);
     if (parsed >= 0) return parsed;
@@ -45,7 +52,8 @@ int RecordBitCommand(int argc, char** argv) {
     BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);
     if (const int refused = ApplyTrigger("bit", trigger, setup.scale, rec); refused >= 0) return refused;
-    return RecordSweeps(setup, rec, sweeps, trigger.maxSeconds);
+    if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
+    return RecordSweeps(setup, rec, sweeps, output, [&](int i) { return RowOf(rec, i); }, trigger.maxSeconds);
 }
 
 } // namespace kelvara::cli

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "cli/measurement_output.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
 #include "hardware/hardware_status_text.h"
@@ -135,18 +136,21 @@ RecordSetup::RecordSetup(bool simulation) : numbers(UserNumberFormat()) {
     FindBox(device, scale, simulation);
 }
 
-int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, int maxSeconds) {
+int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& output,
+                 std::function<MeasurementRow(int)> row, int maxSeconds) {
     int started = 0;
     s.startSwitch.onChange = [&](bool on) {
         if (on) {
-            if (++started > 1) WriteLine("");
+            if (++started > 1 && output.TextLines()) WriteLine("");
+            output.BeginSweep();
             // The last sweep asked for ends the run.
             rec.Dauer = sweeps == 0 || started < sweeps;
         }
         rec.SwitchChanged();
     };
     rec.NoHardClick = [&] { NoHardClick(s.device); };
-    rec.OnSampleKept = [&](int index) { WriteLine(rec.TextLine(index, s.numbers)); };
+    rec.OnSampleKept =
+        KeptWriter(output, [&](int index) { return rec.TextLine(index, s.numbers); }, std::move(row));
     const uint32_t begun = s.clock.NowMs();
     bool outOfTime = false;
     const auto done = [&] {

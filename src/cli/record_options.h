@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/number_format.h"
 #include "recorders/diagram.h"
+#include "recorders/measurement_file.h"
 #include "recorders/voltage_scale.h"
 
 namespace kelvara {
@@ -20,6 +21,7 @@ namespace kelvara::cli {
 
 // The most sweeps a recording command is asked for (0 is "until Ctrl+C").
 inline constexpr int kMaxSweeps = 1 << 30;
+class MeasurementOutput;
 
 // A whole decimal number within [min, max]; false for anything else.
 bool ParseInt(const std::string& text, int min, int max, int& out);
@@ -89,8 +91,10 @@ struct RecordSetup {
 
 // Records sweeps one after the other until the number asked for has ended (0: until
 // interrupted), as "Dauer" does in the window, each kept sample written at once as its
-// text line, one empty line between two sweeps. Returns the exit code: 3 when maxSeconds
-// (0: none) ran out before the sweeps had ended.
-int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps, int maxSeconds = 0);
+// text line, one empty line between two sweeps, and as row(index) into the output's
+// file, one block per sweep. Returns the exit code: 3 when maxSeconds (0: none) ran
+// out before the sweeps had ended.
+int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps, MeasurementOutput& output,
+                 std::function<MeasurementRow(int index)> row, int maxSeconds = 0);
 
 } // namespace kelvara::cli

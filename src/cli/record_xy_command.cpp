@@ -1,7 +1,9 @@
 #include <cstdio>
 
+#include "cli/measurement_output.h"
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
+#include "recorders/recorder_measurement.h"
 #include "recorders/xy_recorder.h"
 
 namespace kelvara::cli {
@@ -9,7 +11,7 @@ namespace kelvara::cli {
 namespace {
 
 void Usage(std::FILE* out) {
-    std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--simulation]\n"
+    std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-] [--simulation]\n"
                "\n"
                "Zeichnet Eingang B über Eingang A auf, wie der XY-Schreiber, und schreibt\n"
                "jeden neuen Punkt sofort als Zeile \"U1 TAB U2\" (Volt).\n"
@@ -17,6 +19,8 @@ void Usage(std::FILE* out) {
                "  --speed S      0 Sehr Schnell (10 ms), 1 Schnell (100 ms, Vorgabe),\n"
                "                 2 Mittel (1 s), 3 Langsam (5 s), 4 Sehr Langsam (60 s)\n"
                "  --points N     nach N Punkten aufhören, 1 bis 8190 (Vorgabe 8190)\n"
+               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
+               "                 statt der Zeilen auf die Standardausgabe\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
 }
@@ -27,9 +31,12 @@ int RecordXyCommand(int argc, char** argv) {
     int speed = 1;
     int points = XyRecorder::XyCountLimit - 1;
     bool simulation = false;
+    MeasurementOutput output;
     const int parsed = ParseRecordArguments(
         "xy", argc, argv,
-        {IntOption("kelvara-cli record xy", "--speed", 0, 4, speed), IntOption("kelvara-cli record xy", "--points", 1, XyRecorder::XyCountLimit - 1, points)}, Usage,
+        {IntOption("kelvara-cli record xy", "--speed", 0, 4, speed),
+         IntOption("kelvara-cli record xy", "--points", 1, XyRecorder::XyCountLimit - 1, points), OutputOption(output)},
+        Usage,
         simulation);
     if (parsed >= 0) return parsed;
 
@@ -40,8 +47,10 @@ int RecordXyCommand(int argc, char** argv) {
         if (on) rec.xyswitchOn();
     };
     rec.NoHardClick = [&] { NoHardClick(setup.device); };
-    rec.OnPointKept = [&](int index) { WriteLine(rec.TextLine(index, setup.numbers)); };
     rec.xytimeChange(speed);
+    if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
+    rec.OnPointKept = KeptWriter(
+        output, [&](int index) { return rec.TextLine(index, setup.numbers); }, [&](int i) { return RowOf(rec, setup.scale, i); });
     setup.startSwitch.SetStateOn(true);
     RunTicks(
         setup.clock, setup.timer, [&] { rec.xytimerTimer(); },

@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/measurement_output.h"
 #include "cli/record_commands.h"
 #include "cli/record_options.h"
+#include "recorders/recorder_measurement.h"
 #include "recorders/time_base.h"
 #include "recorders/yt_recorder.h"
 
@@ -13,7 +15,8 @@ namespace {
 void Usage(std::FILE* out) {
     std::fputs(
         "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K]\n"
-        "                          [--trigger COND [--pretrigger P]] [--max-seconds S] [--simulation]\n"
+        "                          [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
+        "                          [--output DATEI|-] [--simulation]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
         "Messung sofort als Zeile: Zeit in Sekunden, TAB, Spannung(en) in Volt.\n"
@@ -21,7 +24,9 @@ void Usage(std::FILE* out) {
         "  --time-base E  Zeitbasis, Eintrag 0 bis 22 (Vorgabe 3, \" 10 Sekunden\")\n"
         "  --channel C    A, B oder AB (Vorgabe AB)\n"
         "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit Strg+C);\n"
-        "                 zwischen zwei Durchläufen steht eine leere Zeile\n",
+        "                 zwischen zwei Durchläufen steht eine leere Zeile\n"
+        "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
+        "                 statt der Zeilen auf die Standardausgabe\n",
         out);
     std::fputs(TriggerUsage, out);
     std::fputs(
@@ -57,8 +62,10 @@ int RecordYtCommand(int argc, char** argv) {
     int channel = YtRecorder::ChannelAB;
     bool simulation = false;
     TriggerChoice trigger;
+    MeasurementOutput output;
     std::vector<RecordOption> options = {IntOption("kelvara-cli record yt", "--time-base", 0, TimeBaseCount - 1, entry),
-                                         ChannelOption(channel), IntOption("kelvara-cli record yt", "--sweeps", 0, kMaxSweeps, sweeps)};
+                                         ChannelOption(channel), IntOption("kelvara-cli record yt", "--sweeps", 0, kMaxSweeps, sweeps),
+                                         OutputOption(output)};
     for (auto& o : TriggerOptions("yt", trigger)) options.push_back(std::move(o));
     const int parsed = ParseRecordArguments("yt", argc, argv, options, Usage, simulation);
     if (parsed >= 0) return parsed;
@@ -69,7 +76,9 @@ int RecordYtCommand(int argc, char** argv) {
     rec.TimeytChange(entry);
     rec.ytchannel = channel;
     if (const int refused = ApplyTrigger("yt", trigger, setup.scale, rec); refused >= 0) return refused;
-    return RecordSweeps(setup, rec, sweeps, trigger.maxSeconds);
+    if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
+    return RecordSweeps(setup, rec, sweeps, output, [&](int i) { return RowOf(rec, setup.scale, i); },
+                        trigger.maxSeconds);
 }
 
 } // namespace kelvara::cli

@@ -159,6 +159,7 @@ void Sweep::Tick() {
 }
 
 void Sweep::EndSweep() {
+    if (OnSweepEnded) OnSweepEnded();
     timer.Disable();
     startSwitch.SetStateOn(false);
     SetChoicesEnabled(true);

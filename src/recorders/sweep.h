@@ -64,6 +64,8 @@ public:
     // A sample was kept; the command line prints it at once.
     std::function<void(int index)> OnSampleKept;
     std::function<void(bool armed)> OnArmed;
+    // A sweep ran to its end (not stopped by hand), before Dauer starts the next.
+    std::function<void()> OnSweepEnded;
 
     // --- handlers ---
     // Both events of the start switch: starts a sweep when it is now on, stops when off.
@@ -75,6 +77,8 @@ public:
     // The text copy: one line per kept sample; empty when none is kept.
     std::vector<std::string> TextLines(NumberFormat format) const;
     virtual std::string TextLine(int index, NumberFormat format) const = 0;
+
+    TDiagram& Chart() { return diagram; }
 
 protected:
     // bufferSlots: the slots the recorder has; no slot at or beyond it is written.

@@ -84,6 +84,7 @@ public:
     std::string TextLine(int index, NumberFormat format) const;
 
     const ColorSelector& Colors() const { return colors; }
+    TDiagram& Chart() { return diagram; }
 
     // --- reading values off the chart ---
     ChartView View; // zoom and scroll of both axes; the switch going on resets it

@@ -97,6 +97,17 @@ QtSurface::QtSurface(QImage& image)
         painter.setWorldTransform(QTransform::fromScale(image.width() / (logical.width() * dpr),
                                                         image.height() / (logical.height() * dpr)));
     scale = QSizeF(painter.deviceTransform().m11(), painter.deviceTransform().m22());
+    Prepare();
+}
+
+QtSurface::QtSurface(QPaintDevice& device, QSize size, qreal unit)
+    : dpr(1), logical(size), painter(&device), unitLines(true) {
+    painter.scale(unit, unit);
+    scale = QSizeF(painter.deviceTransform().m11(), painter.deviceTransform().m22());
+    Prepare();
+}
+
+void QtSurface::Prepare() {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     font = QFont();
@@ -113,8 +124,8 @@ int QtSurface::Height() const { return logical.height(); }
 
 void QtSurface::ApplyPen() {
     QPen p(pen);
-    p.setWidth(penWidth <= 1 ? 0 : penWidth); // cosmetic 1-pixel pen
-    p.setCapStyle(Qt::FlatCap);
+    p.setWidth(penWidth <= 1 ? (unitLines ? 1 : 0) : penWidth); // 0: cosmetic 1-pixel pen
+    p.setCapStyle(unitLines && penWidth <= 1 ? Qt::SquareCap : Qt::FlatCap);
     painter.setPen(p);
     painter.setCompositionMode(mode == PenMode::Xor ? QPainter::RasterOp_SourceXorDestination
                                                     : QPainter::CompositionMode_SourceOver);
@@ -202,6 +213,16 @@ std::vector<QPoint> BresenhamPixels(int x1, int y1, int x2, int y2, int width, i
 void QtSurface::Line(int x1, int y1, int x2, int y2) {
     if (penWidth > 1) {
         painter.drawLine(x1, y1, x2, y2);
+        return;
+    }
+    if (unitLines) {
+        // Through the pixels' centres, so that it covers the pixels the window sets.
+        painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
+        return;
+    }
+    if (unitLines) {
+        // Through the pixels' centres, so that it covers the pixels the window sets.
+        painter.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
         return;
     }
     // Qt's own thin lines move or drop pixels of steep and diagonal lines, so the core's

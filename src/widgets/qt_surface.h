@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <vector>
+#include <QSize>
 
 #include "paint/surface.h"
 
@@ -25,6 +26,11 @@ QSize RetainedSize(QSize logical, qreal devicePixelRatio);
 class QtSurface final : public Surface {
 public:
     explicit QtSurface(QImage& image);
+    // A surface for a picture of the chart outside the window (a larger image, SVG, a
+    // printer): the core's pixel coordinates span size, each scale units of the device,
+    // and lines are drawn as lines of one unit, so that they grow with it instead of
+    // staying one device pixel thin.
+    QtSurface(QPaintDevice& device, QSize size, qreal scale = 1);
     ~QtSurface() override;
 
     int Width() const override;
@@ -50,6 +56,7 @@ public:
     int TextHeight(const std::string& text) override;
 
 private:
+    void Prepare();
     void ApplyPen();
     QRect TextBox(int x, int y, const QString& text) const;
 
@@ -59,6 +66,7 @@ private:
     const QSize logical;
     QSizeF scale; // device pixels per logical pixel
     QPainter painter;
+    bool unitLines = false; // lines as lines of one unit, for pictures outside the window
     QColor pen{Qt::black};
     int penWidth = 1;
     PenMode mode = PenMode::Copy;

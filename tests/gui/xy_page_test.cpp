@@ -124,8 +124,10 @@ private slots:
         QVERIFY(timer->isActive()); // from creation on, before the page is even shown
         QCOMPARE(timer->interval(), 100);
         auto* menu = p->findChild<QMenu*>("xymenu");
-        // The original entries come first; the chart tools follow them (see chart_tools_page_test).
-        QVERIFY(menu->actions().size() >= 1);
+        // The original entries and nothing else before the separator of the chart tools
+        // (see chart_tools_page_test).
+        QVERIFY(menu->actions().size() > 1);
+        QVERIFY(menu->actions()[1]->isSeparator());
         QCOMPARE(p->xydiagram->PopupMenu(), menu);
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren als Text"));
         auto* sw = p->findChild<TRxSwitch*>("xyswitch");

@@ -75,8 +75,10 @@ private slots:
         QVERIFY(!p->findChild<QPlainTextEdit*>("ytmemo")->isVisible());
         QVERIFY(!p->findChild<QTimer*>("yttimer")->isActive());
         auto* menu = p->findChild<QMenu*>("PopupMenu2");
-        // The original entries come first; the chart tools follow them (see chart_tools_page_test).
-        QVERIFY(menu->actions().size() >= 2);
+        // The original entries and nothing else before the separator of the chart tools
+        // (see chart_tools_page_test).
+        QVERIFY(menu->actions().size() > 2);
+        QVERIFY(menu->actions()[2]->isSeparator());
         QCOMPARE(menu->actions()[0]->text(), QString("Kopieren"));
         QCOMPARE(menu->actions()[1]->text(), QString("Kopieren als Text"));
         auto* sw = p->findChild<TRxSwitch*>("ytswitch");

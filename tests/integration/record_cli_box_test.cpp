@@ -15,21 +15,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "temp_folder.h"
 #include "usb_box_server.h"
 
 using kelvara::box::UsbBoxServer;
-namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    TempFolder() {
-        char name[] = "/tmp/kelvara-record-test-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::string path;
-};
+using kelvara::test::TempFolder;
 
 // The command's standard output, line by line as it comes; its errors go to a file.
 struct Cli {

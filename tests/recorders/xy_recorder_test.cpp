@@ -7,6 +7,7 @@
 
 #include "hardware/device.h"
 #include "doubles/fake_clock.h"
+#include "doubles/recorder_parts.h"
 #include "doubles/recording_surface.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_switch.h"
@@ -20,14 +21,7 @@ using Call = RecordingSurface::Call;
 
 namespace {
 
-struct FakeTimer final : RecorderTimer {
-    bool enabled = false;
-    int interval = 0;
-    void Enable() override { enabled = true; }
-    void Disable() override { enabled = false; }
-    bool Enabled() const override { return enabled; }
-    void SetInterval(int ms) override { interval = ms; }
-};
+using FakeTimer = StandInTimer;
 
 // Only the on event of the X-Y switch is handled.
 struct FakeSwitch final : RecorderSwitch {

@@ -5,6 +5,7 @@
 
 #include "hardware/device.h"
 #include "doubles/fake_clock.h"
+#include "doubles/recorder_parts.h"
 #include "doubles/recording_surface.h"
 #include "recorders/diagram.h"
 #include "recorders/recorder_switch.h"
@@ -17,27 +18,9 @@ using Op = RecordingSurface::Op;
 
 namespace {
 
-struct FakeTimer final : RecorderTimer {
-    bool enabled = false;
-    int interval = 0;
-    void Enable() override { enabled = true; }
-    void Disable() override { enabled = false; }
-    bool Enabled() const override { return enabled; }
-    void SetInterval(int ms) override { interval = ms; }
-};
+using FakeTimer = StandInTimer;
 
-struct FakeSwitch final : RecorderSwitch {
-    bool state = false;
-    std::function<void()> onChange;
-    std::string events;
-    bool StateOn() const override { return state; }
-    void SetStateOn(bool on) override {
-        if (on == state) return;
-        state = on;
-        events += on ? "on " : "off ";
-        if (onChange) onChange();
-    }
-};
+using FakeSwitch = StandInSwitch;
 
 struct YtRecorderFixture : ::testing::Test {
     FakeClock clock{1000};

@@ -1,0 +1,88 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelvara {
+
+// A recording as it leaves the program in a file, the same for all three recorders:
+// UTF-8 text with CR LF, comment lines beginning with '#', one line of column names,
+// then one line per kept sample; further sweeps follow as blocks of their own.
+enum class RecorderKind { Yt, Xy, Bit };
+
+// "TY-Schreiber", "XY-Schreiber", "Bit-Schreiber": the names of the pages.
+const char* RecorderName(RecorderKind kind);
+
+struct MeasurementHeader {
+    RecorderKind Recorder = RecorderKind::Yt;
+    std::string Start;    // ISO 8601 with the UTC offset; may be empty
+    std::string Hardware; // the status line without "Hardware: ", UTF-8; may be empty
+    int TimeBaseEntry = 3; // Y-t and bit
+    int Channel = 2;       // Y-t: the entries of ytchannel, 2 = both
+    int SpeedEntry = 1;    // X-Y: the entries of xytime
+};
+
+// One kept sample: seconds and volts as the recorders show them, or the input byte.
+struct MeasurementRow {
+    double Seconds = 0; // Y-t and bit
+    double A = 0, B = 0; // Y-t (the channels shown) and X-Y
+    int Inputs = 0;      // bit
+};
+
+struct MeasurementBlock {
+    bool Reference = false; // a comparison sweep, not a recording of its own
+    std::vector<MeasurementRow> Rows;
+};
+
+struct Measurement {
+    MeasurementHeader Header;
+    std::vector<MeasurementBlock> Blocks;
+};
+
+// Writes a measurement as it is taken: the header at once, then each row as a complete
+// line, flushed, so that whatever stops the recording leaves a file whole up to its last
+// line. The field separator follows the decimal separator as spreadsheets expect it:
+// ';' beside a decimal comma, ',' beside a decimal point.
+class MeasurementWriter {
+public:
+    MeasurementWriter(std::ostream& out, const MeasurementHeader& header, char decimalSeparator);
+
+    // Starts the next block; the first row of a writer without one starts a plain block.
+    void BeginBlock(bool reference = false);
+    void Row(const MeasurementRow& row);
+
+    bool Good() const { return out.good(); }
+
+private:
+    void Line(const std::string& text, const std::string& more = {});
+
+    std::ostream& out;
+    MeasurementHeader header;
+    char decimal;
+    char field;
+    int blocks = 0;
+};
+
+// The whole file of a measurement; an empty block list gives the header alone.
+std::string MeasurementText(const Measurement& m, char decimalSeparator);
+
+// What reading a file found: the measurement, or the line that stopped it and why.
+struct MeasurementReading {
+    bool Ok = false;
+    Measurement Value;
+    int ErrorLine = 0;      // 1-based
+    std::string Error;      // German, UTF-8, e.g. "keine Zahl"
+};
+
+// Reads both field separators and both decimal marks. A last line without its line end
+// is taken only when it is complete; a sweep with more rows than the recorder holds, an
+// unknown recorder or setting, or a value that does not parse is an error.
+MeasurementReading ReadMeasurement(const std::string& bytes);
+
+// The most rows one block of the recorder can hold.
+int MaxRows(const MeasurementHeader& header);
+
+// The local time as ISO 8601 with the UTC offset, as the header's start time.
+std::string LocalIsoTime(long long secondsSinceEpoch);
+
+} // namespace kelvara

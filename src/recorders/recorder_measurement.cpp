@@ -1,0 +1,142 @@
+#include "recorders/recorder_measurement.h"
+
+#include <cmath>
+
+#include "recorders/bit_recorder.h"
+#include "recorders/diagram.h"
+#include "recorders/kept.h"
+#include "recorders/time_base.h"
+#include "recorders/voltage_scale.h"
+#include "recorders/xy_recorder.h"
+#include "recorders/yt_recorder.h"
+
+namespace kelvara {
+
+namespace {
+
+uint8_t Counts(double volts, const VoltageScale& scale) {
+    return Kept(static_cast<int>(std::lround(std::clamp(volts * scale.CountsPerVolt, -1.0, 256.0))));
+}
+
+int32_t Milliseconds(double seconds) {
+    return static_cast<int32_t>(std::lround(std::clamp(seconds * 1000.0, -2147483648.0, 2147483647.0)));
+}
+
+// The rows of the shown block.
+const std::vector<MeasurementRow>& RowsOf(const Measurement& m) {
+    static const std::vector<MeasurementRow> none;
+    const MeasurementBlock* b = ShownBlock(m);
+    return b ? b->Rows : none;
+}
+
+void SetSweep(Sweep& sweep, int entry, int count) {
+    sweep.TimeBaseChange(entry);
+    const TimeBase* row = TimeBaseRow(sweep.TimeBaseEntry);
+    sweep.Capacity = row->Capacity;
+    sweep.DurationMs = row->DurationMs;
+    sweep.IntervalMs = row->IntervalMs();
+    sweep.Count = count;
+}
+
+template <class Recorder, class RowOfIndex>
+Measurement OneBlock(const Recorder& r, int count, RowOfIndex row) {
+    Measurement m{HeaderOf(r), {{false, {}}}};
+    for (int i = 0; i < count; ++i) m.Blocks[0].Rows.push_back(row(i));
+    return m;
+}
+
+} // namespace
+
+MeasurementRow RowOf(const YtRecorder& r, const VoltageScale& scale, int i) {
+    const YtSample& s = r.YtSamples[static_cast<size_t>(i)];
+    return {s.TimeMs / 1000.0, s.A / scale.CountsPerVolt, s.B / scale.CountsPerVolt, 0};
+}
+
+MeasurementRow RowOf(const XyRecorder& r, const VoltageScale& scale, int i) {
+    const XyPoint& p = r.XyPoints[static_cast<size_t>(i)];
+    return {0, p.A / scale.CountsPerVolt, p.B / scale.CountsPerVolt, 0};
+}
+
+MeasurementRow RowOf(const BitRecorder& r, int i) {
+    const BitSample& s = r.BitSamples[static_cast<size_t>(i)];
+    return {s.TimeMs / 1000.0, 0, 0, s.Inputs};
+}
+
+MeasurementHeader HeaderOf(const YtRecorder& r) {
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Yt;
+    h.TimeBaseEntry = r.TimeBaseEntry;
+    h.Channel = r.ytchannel;
+    return h;
+}
+
+MeasurementHeader HeaderOf(const XyRecorder& r) {
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Xy;
+    h.SpeedEntry = r.xytime;
+    return h;
+}
+
+MeasurementHeader HeaderOf(const BitRecorder& r) {
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Bit;
+    h.TimeBaseEntry = r.TimeBaseEntry;
+    return h;
+}
+
+Measurement TakeMeasurement(const YtRecorder& r, const VoltageScale& scale) {
+    return OneBlock(r, r.Count, [&](int i) { return RowOf(r, scale, i); });
+}
+
+Measurement TakeMeasurement(const XyRecorder& r, const VoltageScale& scale) {
+    return OneBlock(r, r.XyCount, [&](int i) { return RowOf(r, scale, i); });
+}
+
+Measurement TakeMeasurement(const BitRecorder& r) {
+    return OneBlock(r, r.Count, [&](int i) { return RowOf(r, i); });
+}
+
+const MeasurementBlock* ShownBlock(const Measurement& m) {
+    for (auto b = m.Blocks.rbegin(); b != m.Blocks.rend(); ++b)
+        if (!b->Reference) return &*b;
+    return nullptr;
+}
+
+void ShowMeasurement(const Measurement& m, YtRecorder& r, const VoltageScale& scale) {
+    const auto& rows = RowsOf(m);
+    const int n = std::min(static_cast<int>(rows.size()), YtRecorder::YtBufferSamples);
+    for (int i = 0; i < n; ++i) {
+        const MeasurementRow& row = rows[static_cast<size_t>(i)];
+        r.YtSamples[static_cast<size_t>(i)] = {Counts(row.A, scale), Counts(row.B, scale), 0, 0,
+                                               Milliseconds(row.Seconds)};
+    }
+    SetSweep(r, m.Header.TimeBaseEntry, n);
+    if (m.Header.Channel >= YtRecorder::ChannelA && m.Header.Channel <= YtRecorder::ChannelAB)
+        r.ytchannel = m.Header.Channel;
+    r.Chart().Invalidate();
+}
+
+void ShowMeasurement(const Measurement& m, XyRecorder& r, const VoltageScale& scale) {
+    const auto& rows = RowsOf(m);
+    const int n = std::min(static_cast<int>(rows.size()), XyRecorder::XyCountLimit - 1);
+    for (int i = 0; i < n; ++i) {
+        const MeasurementRow& row = rows[static_cast<size_t>(i)];
+        r.XyPoints[static_cast<size_t>(i)] = {Counts(row.A, scale), Counts(row.B, scale), 0, 0};
+    }
+    r.XyCount = n;
+    r.xytimeChange(m.Header.SpeedEntry);
+    r.Chart().Invalidate();
+}
+
+void ShowMeasurement(const Measurement& m, BitRecorder& r) {
+    const auto& rows = RowsOf(m);
+    const int n = std::min(static_cast<int>(rows.size()), BitRecorder::BitBufferSamples);
+    for (int i = 0; i < n; ++i) {
+        const MeasurementRow& row = rows[static_cast<size_t>(i)];
+        r.BitSamples[static_cast<size_t>(i)] = {static_cast<uint8_t>(row.Inputs & 0xFF), Milliseconds(row.Seconds)};
+    }
+    SetSweep(r, m.Header.TimeBaseEntry, n);
+    r.Chart().Invalidate();
+}
+
+} // namespace kelvara

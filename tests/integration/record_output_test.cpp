@@ -1,0 +1,196 @@
+// kelvara-cli record --output: the measurement file as a recording leaves it, stopped by
+// Ctrl+C or by an unplugged box, read back with the window's reader.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "recorders/measurement_file.h"
+#include "temp_folder.h"
+#include "usb_box_server.h"
+
+using namespace kelvara;
+
+namespace {
+
+using kelvara::test::TempFolder;
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The command as a child of its own, so that it can be interrupted; its standard output
+// is read line by line as it comes.
+struct Cli {
+    pid_t pid = -1;
+    std::FILE* out = nullptr;
+    Cli(const std::vector<std::string>& env, std::vector<std::string> args) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            std::freopen("/dev/null", "w", stderr);
+            for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            args.insert(args.begin(), {KELVARA_CLI, "record"});
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(KELVARA_CLI, argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out = ::fdopen(fds[0], "r");
+    }
+    ~Cli() {
+        if (out) std::fclose(out);
+        if (pid > 0) Finish();
+    }
+    std::string Line() {
+        char buf[256];
+        if (!out || !std::fgets(buf, sizeof buf, out)) return "<end>";
+        std::string l = buf;
+        if (!l.empty() && l.back() == '\n') l.pop_back();
+        return l;
+    }
+    int Finish() {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+};
+
+// The text lines of standard output as rows: the numbers separated by TAB, C locale.
+std::vector<std::vector<double>> Fields(const std::vector<std::string>& lines) {
+    std::vector<std::vector<double>> rows;
+    for (const auto& l : lines) {
+        std::vector<double> f;
+        std::stringstream s(l);
+        for (std::string cell; std::getline(s, cell, '\t');) f.push_back(std::stod(cell));
+        rows.push_back(f);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(RecordOutput, CtrlCLeavesAFileOfCompleteLinesOneBlockPerSweep) {
+    TempFolder folder;
+    const std::string file = folder.path + "/yt.csv";
+    Cli cli({"LC_ALL=C"}, {"yt", "--simulation", "--time-base", "0", "--channel", "B", "--sweeps", "0", "--output",
+                           file});
+    std::vector<std::vector<std::string>> sweeps(1);
+    for (std::string l; (l = cli.Line()) != "<end>";) {
+        if (l.empty()) {
+            if (sweeps.size() == 2) break; // the third sweep has begun
+            sweeps.emplace_back();
+            continue;
+        }
+        sweeps.back().push_back(l);
+    }
+    ::kill(cli.pid, SIGINT);
+    for (std::string l; (l = cli.Line()) != "<end>";) {
+    }
+    const int status = cli.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string bytes = Contents(file);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    const MeasurementReading r = ReadMeasurement(bytes);
+    ASSERT_TRUE(r.Ok) << r.ErrorLine << ": " << r.Error;
+    EXPECT_EQ(r.Value.Header.Recorder, RecorderKind::Yt);
+    EXPECT_EQ(r.Value.Header.Channel, 1);
+    EXPECT_EQ(r.Value.Header.TimeBaseEntry, 0);
+    EXPECT_EQ(r.Value.Header.Hardware, "Keine, Simulation");
+    ASSERT_GE(r.Value.Blocks.size(), 2u); // a sweep interrupted before its first sample leaves no block
+    for (size_t b = 0; b < 2; ++b) {
+        const auto want = Fields(sweeps[b]);
+        const auto& got = r.Value.Blocks[b].Rows;
+        ASSERT_EQ(got.size(), want.size()) << "sweep " << b;
+        for (size_t i = 0; i < got.size(); ++i) {
+            // The text line gives the time to the hundredth, as "%.2f" rounds it.
+            char hundredths[32];
+            std::snprintf(hundredths, sizeof hundredths, "%.2f", got[i].Seconds);
+            EXPECT_EQ(hundredths, sweeps[b][i].substr(0, sweeps[b][i].find('\t')));
+            EXPECT_DOUBLE_EQ(got[i].B, want[i][1]);
+        }
+    }
+}
+
+TEST(RecordOutput, AnUnpluggedBoxLeavesTheFileWholeAsTheLinesWentOn) {
+    TempFolder folder;
+    box::UsbBoxServer box(folder.path, 0, [](const std::string&) {});
+    ASSERT_TRUE(box.Start());
+    box.SetAnalog(1, 102);
+    box.SetAnalog(2, 51);
+    box.RunInBackground();
+    const std::string file = folder.path + "/xy.csv";
+    Cli cli({"LC_ALL=C", "KELVARA_USB_DIR=" + folder.path}, {"xy", "--speed", "0", "--points", "5", "--output", file});
+    std::vector<std::string> lines{cli.Line()};
+    // What is on standard output is in the file already.
+    const MeasurementReading early = ReadMeasurement(Contents(file));
+    ASSERT_TRUE(early.Ok) << early.Error;
+    ASSERT_EQ(early.Value.Blocks.at(0).Rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(early.Value.Blocks[0].Rows[0].A, 2.0);
+    box.Unplug();
+    for (std::string l; (l = cli.Line()) != "<end>";) lines.push_back(l);
+    EXPECT_EQ(cli.Finish(), 0);
+    ASSERT_EQ(lines.size(), 5u);
+
+    const MeasurementReading r = ReadMeasurement(Contents(file));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Value.Header.Hardware, "CompuLab USB#0");
+    EXPECT_EQ(r.Value.Header.SpeedEntry, 0);
+    const auto want = Fields(lines);
+    ASSERT_EQ(r.Value.Blocks.at(0).Rows.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_DOUBLE_EQ(r.Value.Blocks[0].Rows[i].A, want[i][0]);
+        EXPECT_DOUBLE_EQ(r.Value.Blocks[0].Rows[i].B, want[i][1]);
+    }
+}
+
+TEST(RecordOutput, ADashWritesTheFileFormatToStandardOutputInTheUsersSeparators) {
+    struct Case {
+        std::vector<std::string> env;
+        std::string columns;
+    };
+    std::vector<Case> cases{{{"LC_ALL=C"}, "t in s,Eingänge,E0,E1,E2,E3,E4,E5,E6,E7\r"}};
+#ifdef KELVARA_TEST_LOCALE_DIR
+    cases.push_back({{"LOCPATH=" KELVARA_TEST_LOCALE_DIR, "LC_ALL=de_DE.UTF-8"},
+                     "t in s;Eingänge;E0;E1;E2;E3;E4;E5;E6;E7\r"});
+#endif
+    for (const Case& c : cases) {
+        Cli cli(c.env, {"bit", "--simulation", "--time-base", "0", "--sweeps", "2", "--output", "-"});
+        std::string all;
+        for (std::string l; (l = cli.Line()) != "<end>";) all += l + "\n";
+        EXPECT_EQ(cli.Finish(), 0);
+        EXPECT_NE(all.find("\n" + c.columns + "\n"), std::string::npos) << all.substr(0, 300);
+        const MeasurementReading r = ReadMeasurement(all);
+        ASSERT_TRUE(r.Ok) << r.ErrorLine << ": " << r.Error;
+        ASSERT_EQ(r.Value.Blocks.size(), 2u);
+        EXPECT_GE(r.Value.Blocks[1].Rows.size(), 10u);
+        EXPECT_DOUBLE_EQ(r.Value.Blocks[1].Rows[0].Seconds, 0.0);
+    }
+}
+
+TEST(RecordOutput, AFileThatCannotBeMadeEndsTheCommandWithCodeTwo) {
+    Cli cli({"LC_ALL=C"}, {"xy", "--simulation", "--output", "/nonexistent-folder/x.csv"});
+    EXPECT_EQ(cli.Line(), "<end>");
+    const int status = cli.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+}

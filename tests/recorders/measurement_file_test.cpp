@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "doubles/fake_clock.h"
+#include "doubles/recorder_parts.h"
+#include "doubles/recording_surface.h"
+#include "hardware/device.h"
+#include "recorders/bit_recorder.h"
+#include "recorders/diagram.h"
+#include "recorders/measurement_file.h"
+#include "recorders/recorder_measurement.h"
+#include "recorders/voltage_scale.h"
+#include "recorders/xy_recorder.h"
+#include "recorders/yt_recorder.h"
+
+using namespace kelvara;
+
+namespace {
+
+MeasurementHeader YtHeader(int channel = 2) {
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Yt;
+    h.Start = "2026-12-22T10:15:03+01:00";
+    h.Hardware = "SIOS an Com1.";
+    h.TimeBaseEntry = 3;
+    h.Channel = channel;
+    return h;
+}
+
+std::string Crlf(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+MeasurementReading Read(const std::string& lfText) { return ReadMeasurement(Crlf(lfText)); }
+
+void ExpectSameRows(const std::vector<MeasurementRow>& got, const std::vector<MeasurementRow>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_DOUBLE_EQ(got[i].Seconds, want[i].Seconds) << "row " << i;
+        EXPECT_DOUBLE_EQ(got[i].A, want[i].A) << "row " << i;
+        EXPECT_DOUBLE_EQ(got[i].B, want[i].B) << "row " << i;
+        EXPECT_EQ(got[i].Inputs, want[i].Inputs) << "row " << i;
+    }
+}
+
+} // namespace
+
+TEST(MeasurementFile, AYtFileOnAGermanSystemOpensWithItsHeaderAndSemicolons) {
+    const Measurement m{YtHeader(), {{false, {{0, 2, 1, 0}, {0.02, 2.5, 0.98, 0}}}}};
+    EXPECT_EQ(MeasurementText(m, ','), Crlf("# Turbo Kelvara 2000 Messung\n"
+                                            "# Schreiber: TY-Schreiber\n"
+                                            "# Beginn: 2026-12-22T10:15:03+01:00\n"
+                                            "# Hardware: SIOS an Com1.\n"
+                                            "# Zeitbasis:  10 Sekunden\n"
+                                            "# Kanal: A/B-Eingang\n"
+                                            "t in s;U_A in V;U_B in V\n"
+                                            "0,000;2,00;1,00\n"
+                                            "0,020;2,50;0,98\n"));
+}
+
+TEST(MeasurementFile, TheColumnsFollowTheRecorderAndTheLocale) {
+    struct Case {
+        MeasurementHeader header;
+        MeasurementRow row;
+        char decimal;
+        std::string settingLine, columns, data;
+    };
+    MeasurementHeader xy;
+    xy.Recorder = RecorderKind::Xy;
+    MeasurementHeader bit;
+    bit.Recorder = RecorderKind::Bit;
+    bit.TimeBaseEntry = 0;
+    const Case cases[] = {
+        {YtHeader(0), {1.5, 3.25, 9, 0}, '.', "# Kanal: A-Eingang", "t in s,U_A in V", "1.500,3.25"},
+        {YtHeader(1), {1.5, 3.25, 0.5, 0}, ',', "# Kanal: B-Eingang", "t in s;U_B in V", "1,500;0,50"},
+        {xy, {0, 1.02, 4.9, 0}, '.', "# Geschwindigkeit: Schnell", "U_A in V,U_B in V", "1.02,4.90"},
+        {bit, {0.04, 0, 0, 133}, ',', "# Zeitbasis:    1 Sekunde", "t in s;Eingänge;E0;E1;E2;E3;E4;E5;E6;E7",
+         "0,040;133;1;0;1;0;0;0;0;1"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = MeasurementText({c.header, {{false, {c.row}}}}, c.decimal);
+        EXPECT_NE(text.find("\r\n" + c.settingLine + "\r\n" + c.columns + "\r\n" + c.data + "\r\n"), std::string::npos)
+            << text;
+        const MeasurementReading back = ReadMeasurement(text);
+        ASSERT_TRUE(back.Ok) << back.Error;
+        EXPECT_EQ(back.Value.Header.Recorder, c.header.Recorder);
+        EXPECT_EQ(back.Value.Header.Channel, c.header.Channel);
+        EXPECT_EQ(back.Value.Header.TimeBaseEntry, c.header.TimeBaseEntry);
+        EXPECT_EQ(back.Value.Header.SpeedEntry, c.header.SpeedEntry);
+    }
+}
+
+TEST(MeasurementFile, SweepsAndComparisonsComeBackAsTheirBlocksInBothLocales) {
+    MeasurementHeader h = YtHeader();
+    h.Start.clear();
+    h.Hardware = "Keine, Simulation";
+    const Measurement m{h,
+                        {{true, {{0, 1, 2, 0}}},
+                         {false, {{0, 0.5, 4.5, 0}, {0.04, 0.51, 4.49, 0}}},
+                         {false, {{0, 5, 0, 0}}},
+                         {true, {{0.02, 2.2, 3.3, 0}, {0.06, 0, 0, 0}}}}};
+    for (char decimal : {',', '.'}) {
+        const std::string text = MeasurementText(m, decimal);
+        EXPECT_EQ(text.find("# Beginn"), std::string::npos);
+        EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 3\r\n"), std::string::npos);
+        const MeasurementReading back = ReadMeasurement(text);
+        ASSERT_TRUE(back.Ok) << back.Error;
+        EXPECT_EQ(back.Value.Header.Hardware, "Keine, Simulation");
+        ASSERT_EQ(back.Value.Blocks.size(), m.Blocks.size());
+        for (size_t b = 0; b < m.Blocks.size(); ++b) {
+            EXPECT_EQ(back.Value.Blocks[b].Reference, m.Blocks[b].Reference) << "block " << b;
+            ExpectSameRows(back.Value.Blocks[b].Rows, m.Blocks[b].Rows);
+        }
+        EXPECT_EQ(ShownBlock(back.Value), &back.Value.Blocks[2]);
+    }
+}
+
+TEST(MeasurementFile, ReadingTakesEitherSeparatorWithEitherDecimalMarkAndBareLineFeeds) {
+    const char* const lines[] = {"1,25;3.5", "1.25;3,5", "1.25,3.5", "1,25;3,5"};
+    for (const char* line : lines) {
+        const MeasurementReading r = ReadMeasurement(std::string("# Turbo Kelvara 2000 Messung\n"
+                                                                 "# Schreiber: TY-Schreiber\n"
+                                                                 "# Zeitbasis:  10 Sekunden\n"
+                                                                 "# Kanal: A-Eingang\n") +
+                                                     (std::string(line).find(';') != std::string::npos
+                                                          ? "t in s;U_A in V\n"
+                                                          : "t in s,U_A in V\n") +
+                                                     line + "\n");
+        ASSERT_TRUE(r.Ok) << line << ": " << r.Error;
+        ExpectSameRows(r.Value.Blocks.at(0).Rows, {{1.25, 3.5, 0, 0}});
+    }
+}
+
+TEST(MeasurementFile, AFileCutOffInALineKeepsEveryCompleteLine) {
+    const std::string whole = MeasurementText({YtHeader(), {{false, {{0, 1, 2, 0}, {0.02, 1.5, 2.5, 0}}}}}, ',');
+    const std::string withoutEnd = whole.substr(0, whole.size() - 2); // last line complete, no CR LF
+    const std::string inNumber = whole.substr(0, whole.size() - 4);   // "0,020;1,50;2," cut in its last value
+    const std::string inSeparator = whole.substr(0, whole.size() - 8); // "0,020;1,50"
+    const struct {
+        std::string text;
+        size_t rows;
+    } cases[] = {{withoutEnd, 2}, {inNumber, 2}, {inSeparator, 1}};
+    // "2," still reads as the number 2: cut off in a value, a line keeps what it shows.
+    for (const auto& c : cases) {
+        const MeasurementReading r = ReadMeasurement(c.text);
+        ASSERT_TRUE(r.Ok) << r.Error;
+        EXPECT_EQ(r.Value.Blocks.at(0).Rows.size(), c.rows);
+    }
+}
+
+TEST(MeasurementFile, BadInputNamesItsLine) {
+    const std::string head = "# Turbo Kelvara 2000 Messung\n# Schreiber: Bit-Schreiber\n# Zeitbasis: 1 Sekunde\n"
+                             "t in s;Eingänge;E0;E1;E2;E3;E4;E5;E6;E7\n";
+    std::string tooMany = head;
+    for (int i = 0; i <= BitRecorder::BitBufferSamples; ++i) tooMany += "0,00;0;0;0;0;0;0;0;0;0\n";
+    const struct {
+        std::string text;
+        int line;
+        std::string error;
+    } cases[] = {
+        {"t in s;U_A in V\n0;1\n", 1, "keine Messung von Turbo Kelvara 2000"},
+        {"", 1, "keine Messung von Turbo Kelvara 2000"},
+        {"# Turbo Kelvara 2000 Messung\n# Schreiber: Z-Schreiber\n", 2, "unbekannter Schreiber"},
+        {"# Turbo Kelvara 2000 Messung\n# Schreiber: Bit-Schreiber\n# Zeitbasis: 3 Tage\n", 3, "unbekannte Zeitbasis"},
+        {"# Turbo Kelvara 2000 Messung\n# Schreiber: TY-Schreiber\n# Zeitbasis: 1 Sekunde\nt in s;U_A in V\n", 4,
+         "kein Kanal angegeben"},
+        {"# Turbo Kelvara 2000 Messung\n# Schreiber: XY-Schreiber\n# Geschwindigkeit: Mittel\nU in V;t in s\n", 4,
+         "Spalten passen nicht zum Schreiber"},
+        {head + "0,00;1;1;0;0;0;0;0;0;0\n0,02;x;0;0;0;0;0;0;0;0\n", 6, "kein Byte von 0 bis 255"},
+        {head + "0,00;1;1;0;0;0;0;0;0;0\n0,02;256;0;0;0;0;0;0;0;0\n", 6, "kein Byte von 0 bis 255"},
+        {head + "0,0x;1;1;0;0;0;0;0;0;0\n", 5, "keine Zahl"},
+        {head + "0,00;1;0;0;0;0;0;0;0;0\n", 5, "Bit E0 passt nicht zum Byte"},
+        {head + "0,00;1;1;0;0;0;0;0;0\n", 5, "falsche Anzahl Spalten"},
+        {"# Turbo Kelvara 2000 Messung\n# Schreiber: Bit-Schreiber\n# Zeitbasis: 1 Sekunde\n", 4,
+         "keine Spaltenzeile"},
+        {tooMany, 5 + BitRecorder::BitBufferSamples, "mehr Messwerte, als der Schreiber fasst"},
+    };
+    for (const auto& c : cases) {
+        const MeasurementReading r = Read(c.text);
+        EXPECT_FALSE(r.Ok) << c.text.substr(0, 120);
+        EXPECT_EQ(r.ErrorLine, c.line) << c.error;
+        EXPECT_EQ(r.Error, c.error);
+    }
+    // One row fewer is what the recorder holds.
+    EXPECT_TRUE(Read(tooMany.substr(0, tooMany.size() - 23)).Ok);
+}
+
+TEST(MeasurementFile, TheWriterFlushesEachLineAsItIsTaken) {
+    std::stringstream out;
+    MeasurementHeader h;
+    h.Recorder = RecorderKind::Xy;
+    MeasurementWriter writer(out, h, '.');
+    const size_t header = out.str().size();
+    EXPECT_TRUE(ReadMeasurement(out.str()).Ok); // a header alone is an empty measurement
+    writer.Row({0, 1, 2, 0});
+    EXPECT_EQ(out.str().substr(header), "1.00,2.00\r\n");
+    writer.BeginBlock();
+    writer.Row({0, 3, 4, 0});
+    EXPECT_EQ(out.str().substr(header), "1.00,2.00\r\n\r\n# Durchlauf: 2\r\n3.00,4.00\r\n");
+}
+
+TEST(MeasurementFile, TheStartTimeCarriesItsOffset) {
+    const std::string t = LocalIsoTime(1798193703); // 2026-12-25 some time of day
+    ASSERT_EQ(t.size(), 25u) << t;
+    EXPECT_EQ(t[10], 'T');
+    EXPECT_TRUE(t[19] == '+' || t[19] == '-') << t;
+    EXPECT_EQ(t[22], ':');
+}
+
+namespace {
+
+// A recorder of each kind on a chart of its own, as two pages would have.
+struct Station {
+    FakeClock clock{5000};
+    Device device{clock};
+    VoltageScale scale;
+    RecordingSurface surface{400, 300};
+    TDiagram diagram;
+    StandInTimer timer;
+    StandInSwitch startSwitch;
+    Station() { diagram.SetCanvas(&surface); }
+    std::vector<RecordingSurface::Call> Repaint() {
+        diagram.Paint();
+        surface.Clear();
+        diagram.Invalidate();
+        diagram.Paint();
+        return surface.calls;
+    }
+};
+
+void ExpectSamePainting(const std::vector<RecordingSurface::Call>& a, const std::vector<RecordingSurface::Call>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].op, b[i].op) << i;
+        EXPECT_EQ(a[i].x1, b[i].x1) << i;
+        EXPECT_EQ(a[i].y1, b[i].y1) << i;
+        EXPECT_EQ(a[i].x2, b[i].x2) << i;
+        EXPECT_EQ(a[i].y2, b[i].y2) << i;
+        EXPECT_EQ(a[i].pen, b[i].pen) << i;
+        EXPECT_EQ(a[i].text, b[i].text) << i;
+    }
+}
+
+template <class Rec> void Sample(Station& s, Rec& rec, uint32_t stepMs) {
+    s.startSwitch.onChange = [&] { rec.SwitchChanged(); };
+    s.startSwitch.SetStateOn(true);
+    while (s.timer.enabled) {
+        s.clock.Advance(stepMs);
+        rec.Tick();
+    }
+}
+
+} // namespace
+
+TEST(MeasurementFile, AYtSweepSavedAndOpenedIsTheSweepRecorded) {
+    for (int channel : {YtRecorder::ChannelA, YtRecorder::ChannelAB}) {
+        Station rs, os;
+        YtRecorder::ApplyLayout(rs.diagram);
+        YtRecorder::ApplyLayout(os.diagram);
+        YtRecorder recorded(rs.device, rs.clock, rs.scale, rs.diagram, rs.timer, rs.startSwitch);
+        YtRecorder opened(os.device, os.clock, os.scale, os.diagram, os.timer, os.startSwitch);
+        int tick = 0;
+        recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick++ * 7) % 256 : ch == 2 ? 255 - tick % 256 : 9; };
+        recorded.TimeytChange(0);
+        recorded.ytchannel = channel;
+        Sample(rs, recorded, 20);
+        ASSERT_EQ(recorded.YtCount, 50);
+
+        const MeasurementReading r = ReadMeasurement(MeasurementText(TakeMeasurement(recorded, rs.scale), ','));
+        ASSERT_TRUE(r.Ok) << r.Error;
+        ShowMeasurement(r.Value, opened, os.scale);
+        EXPECT_EQ(opened.TimeBaseEntry, 0);
+        EXPECT_EQ(opened.ytchannel, channel);
+        EXPECT_EQ(opened.YtCapacity, recorded.YtCapacity);
+        ASSERT_EQ(opened.YtCount, recorded.YtCount);
+        EXPECT_EQ(opened.TextLines(PlainNumbers), recorded.TextLines(PlainNumbers));
+        for (int i = 0; i < recorded.YtCount; ++i) {
+            EXPECT_EQ(opened.YtSamples[i].TimeMs, recorded.YtSamples[i].TimeMs);
+            EXPECT_EQ(opened.YtSamples[i].A, recorded.YtSamples[i].A);
+            if (channel == YtRecorder::ChannelAB) {
+                EXPECT_EQ(opened.YtSamples[i].B, recorded.YtSamples[i].B);
+            }
+        }
+        ExpectSamePainting(os.Repaint(), rs.Repaint());
+    }
+}
+
+TEST(MeasurementFile, XyAndBitRecordingsSavedAndOpenedAreTheRecordingsMade) {
+    Station rs, os;
+    XyRecorder::ApplyLayout(rs.diagram);
+    XyRecorder::ApplyLayout(os.diagram);
+    XyRecorder recorded(rs.device, rs.scale, rs.diagram, rs.timer, rs.startSwitch, PlainNumbers);
+    XyRecorder opened(os.device, os.scale, os.diagram, os.timer, os.startSwitch, PlainNumbers);
+    int tick = 0;
+    recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick * 13) % 256 : (tick++ * 5) % 200; };
+    recorded.xytimeChange(3);
+    rs.startSwitch.onChange = [&] { recorded.xyswitchOn(); };
+    rs.startSwitch.SetStateOn(true);
+    for (int i = 0; i < 300; ++i) recorded.xytimerTimer();
+    ASSERT_GT(recorded.XyCount, 100);
+    MeasurementReading r = ReadMeasurement(MeasurementText(TakeMeasurement(recorded, rs.scale), '.'));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ShowMeasurement(r.Value, opened, os.scale);
+    EXPECT_EQ(opened.xytime, 3);
+    EXPECT_EQ(os.timer.interval, 5000);
+    EXPECT_EQ(opened.TextLines(PlainNumbers), recorded.TextLines(PlainNumbers));
+    ExpectSamePainting(os.Repaint(), rs.Repaint());
+
+    Station bs, bo;
+    BitRecorder::ApplyLayout(bs.diagram);
+    BitRecorder::ApplyLayout(bo.diagram);
+    BitRecorder bitRecorded(bs.device, bs.clock, bs.diagram, bs.timer, bs.startSwitch);
+    BitRecorder bitOpened(bo.device, bo.clock, bo.diagram, bo.timer, bo.startSwitch);
+    int n = 0;
+    bitRecorded.ReadDigitalInputs = [&] { return (n++ * 37) % 256; };
+    bitRecorded.timeddChange(1);
+    Sample(bs, bitRecorded, 40);
+    r = ReadMeasurement(MeasurementText(TakeMeasurement(bitRecorded), ','));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ShowMeasurement(r.Value, bitOpened);
+    EXPECT_EQ(bitOpened.TimeBaseEntry, 1);
+    EXPECT_EQ(bitOpened.TextLines(PlainNumbers), bitRecorded.TextLines(PlainNumbers));
+    ExpectSamePainting(bo.Repaint(), bs.Repaint());
+}
+
+TEST(MeasurementFile, VoltsBeyondTheRangeAreKeptAsTheRecorderDrawsItsLimits) {
+    Station s;
+    YtRecorder::ApplyLayout(s.diagram);
+    YtRecorder rec(s.device, s.clock, s.scale, s.diagram, s.timer, s.startSwitch);
+    MeasurementHeader h = YtHeader();
+    ShowMeasurement({h, {{false, {{0, 7.5, -1, 0}, {0.02, 2, 5.1, 0}}}}}, rec, s.scale);
+    ASSERT_EQ(rec.YtCount, 2);
+    EXPECT_EQ(rec.YtSamples[0].A, 255);
+    EXPECT_EQ(rec.YtSamples[0].B, 0);
+    EXPECT_EQ(rec.YtSamples[1].A, 102);
+    EXPECT_EQ(rec.YtSamples[1].B, 255);
+}
