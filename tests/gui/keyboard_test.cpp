@@ -13,6 +13,7 @@
 
 #include "app/app_font.h"
 #include "app/main_window.h"
+#include "app/xy_page.h"
 #include "app/program_page.h"
 #include "app/run_tab.h"
 #include "doubles/fake_clock.h"
@@ -302,6 +303,9 @@ private slots:
         QFETCH(QString, menu);
         form->PageControl1->setCurrentIndex(page);
         form->PageControl1->setFocus(Qt::TabFocusReason);
+        // The X-Y timer moves the cursor mark with the simulated inputs on every page; held
+        // still, the pictures below differ by the focus frame alone.
+        form->xyPage()->xytimer->stop();
         auto* diagram = form->findChild<QWidget*>(chart);
         QVERIFY(diagram);
         QApplication::processEvents();
