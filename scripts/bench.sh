@@ -9,7 +9,7 @@
 # "Goal: ..." states the goal, the other lines are the description. Adding a benchmark
 # is adding its source and its add_executable line; this script finds it.
 #
-#   scripts/bench.sh                 everything
+#   scripts/bench.sh                 everything but the hour-long soak
 #   scripts/bench.sh NAME...         only these programs (their sections are replaced, the
 #                                    others kept as they are)
 # KELVARA_BUILD_DIR picks the build folder, KELVARA_JOBS the number of compile jobs,
@@ -125,6 +125,8 @@ if [ $# -gt 0 ]; then
   programs=("$@")
 else
   for exe in "$build"/bench/*; do
+    # The soak runs an hour by default: only when named (scripts/bench.sh soak_bench).
+    [ "$(basename "$exe")" = soak_bench ] && continue
     [ -f "$exe" ] && [ -x "$exe" ] && programs+=("$(basename "$exe")")
   done
 fi
