@@ -1,6 +1,7 @@
 #include "recorders/measurement_file.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -77,27 +78,33 @@ std::vector<std::string> Split(const std::string& line, char separator) {
 }
 
 // Digits with at most one decimal mark, point or comma, and an optional minus: locale-free.
+// Fraction digits beyond any the writer keeps are dropped, so a long tail cannot underflow
+// the conversion; a value beyond a double's range is no number the writer could give back.
 bool ParseNumber(const std::string& text, double& out) {
     const std::string t = Trimmed(text);
+    std::string plain; // as from_chars takes it
     size_t i = 0;
-    const bool negative = i < t.size() && t[i] == '-';
-    if (negative) ++i;
-    double value = 0, scale = 1;
-    bool digits = false, fraction = false;
+    int fraction = 0;
+    if (i < t.size() && t[i] == '-') plain += t[i++];
+    bool digits = false, mark = false;
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (c >= '0' && c <= '9') {
             digits = true;
-            value = value * 10 + (c - '0');
-            if (fraction) scale *= 10;
-        } else if ((c == '.' || c == ',') && !fraction) {
-            fraction = true;
+            if (mark && ++fraction > 20) continue;
+            plain += c;
+        } else if ((c == '.' || c == ',') && !mark) {
+            mark = true;
+            plain += '.';
         } else {
             return false;
         }
     }
     if (!digits) return false;
-    out = (negative ? -value : value) / scale;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) return false;
+    out = value;
     return true;
 }
 
@@ -362,7 +369,8 @@ MeasurementReading ReadMeasurement(const std::string& bytes) {
         return reader.result;
     }
     if (!reader.columnsSeen) {
-        ++reader.lineNo;
+        // The line after the last; a file without a last line end has none, so it names its last.
+        if (bytes.back() == '\n') ++reader.lineNo;
         reader.Fail("keine Spaltenzeile");
         return reader.result;
     }

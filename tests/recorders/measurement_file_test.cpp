@@ -137,6 +137,41 @@ TEST(MeasurementFile, ReadingTakesEitherSeparatorWithEitherDecimalMarkAndBareLin
     }
 }
 
+TEST(MeasurementFile, NumbersReadToTheNearestDoubleOrAreRefused) {
+    const std::string head = "# Turbo Kelvara 2000 Messung\n# Schreiber: XY-Schreiber\n# Geschwindigkeit: Mittel\n"
+                             "U_A in V;U_B in V\n";
+    const std::string nines(400, '9');
+    const struct {
+        std::string a;
+        bool ok;
+        double value;
+    } cases[] = {
+        {".5", true, 0.5},
+        {"5.", true, 5},
+        {"-,25", true, -0.25},
+        {"0.1", true, 0.1},
+        {"0." + std::string(400, '0') + "1", true, 0},
+        {"1." + std::string(400, '3'), true, 1 + 1.0 / 3},
+        {nines, false, 0},
+        {nines + "," + std::string(400, '1'), false, 0},
+        {"-" + nines, false, 0},
+        {"1e3", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"+1", false, 0},
+    };
+    for (const auto& c : cases) {
+        const MeasurementReading r = Read(head + c.a + ";1\n");
+        ASSERT_EQ(r.Ok, c.ok) << c.a.substr(0, 40);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(r.Value.Blocks.at(0).Rows.at(0).A, c.value) << c.a.substr(0, 40);
+        } else {
+            EXPECT_EQ(r.ErrorLine, 5);
+            EXPECT_EQ(r.Error, "keine Zahl");
+        }
+    }
+}
+
 TEST(MeasurementFile, AFileCutOffInALineKeepsEveryCompleteLine) {
     const std::string whole = MeasurementText({YtHeader(), {{false, {{0, 1, 2, 0}, {0.02, 1.5, 2.5, 0}}}}}, ',');
     const std::string withoutEnd = whole.substr(0, whole.size() - 2); // last line complete, no CR LF
@@ -179,6 +214,9 @@ TEST(MeasurementFile, BadInputNamesItsLine) {
         {head + "0,00;1;1;0;0;0;0;0;0\n", 5, "falsche Anzahl Spalten"},
         {"# Turbo Kelvara 2000 Messung\n# Schreiber: Bit-Schreiber\n# Zeitbasis: 1 Sekunde\n", 4,
          "keine Spaltenzeile"},
+        {"# Turbo Kelvara 2000 Messung\n# Schreiber: Bit-Schreiber\n# Zeitbasis: 1 Sekunde", 3,
+         "keine Spaltenzeile"}, // no line after the last
+        {"# Turbo Kelvara 2000 Messung", 1, "keine Spaltenzeile"},
         {tooMany, 5 + BitRecorder::BitBufferSamples, "mehr Messwerte, als der Schreiber fasst"},
     };
     for (const auto& c : cases) {
