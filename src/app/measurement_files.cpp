@@ -192,9 +192,18 @@ bool MeasurementFiles::SaveMeasurement(RecorderKind kind, const QString& path) {
 }
 
 bool MeasurementFiles::ReadMeasurementFile(const QString& path, Measurement& out, QString& error) {
+    // A FIFO or a device would block the open or never end; the size is checked before
+    // anything is read.
+    const QFileInfo info(path);
+    QString reason;
+    if (info.exists() && !info.isFile()) reason = QString::fromUtf8("keine Datei");
+    else if (info.size() > kLargestFile) reason = QString::fromUtf8("zu groß: %1 MB, höchstens %2 MB")
+                                                      .arg((info.size() + (1 << 20) - 1) >> 20)
+                                                      .arg(kLargestFile >> 20);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
-        error = QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.").arg(path);
+    if (!reason.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        error = QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                    .arg(path, reason.isEmpty() ? file.errorString() : reason);
         return false;
     }
     const MeasurementReading r = ReadMeasurement(file.readAll().toStdString());

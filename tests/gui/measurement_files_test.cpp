@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <memory>
 
@@ -284,6 +285,30 @@ private slots:
         AnswerMessageBox("OK", &text);
         QVERIFY(!w.files.OpenMeasurement(t.Path("fehlt.csv")));
         QVERIFY2(text.contains("fehlt.csv"), qPrintable(text));
+    }
+
+    void aFifoOrAnOversizedFileIsRefusedBeforeAnythingIsRead() {
+        TempFolder t;
+        const QString fifo = t.Path("fifo.csv");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString large = t.Path("gross.csv");
+        {
+            QFile f(large);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# Turbo Kelvara 2000 Messung\r\n");
+            QVERIFY(f.resize(100 << 20)); // sparse: costs no space
+        }
+        const struct {
+            QString path;
+            const char* reason;
+        } cases[] = {{fifo, "keine Datei"}, {large, "zu groß: 100 MB, höchstens 16 MB"}};
+        for (const auto& c : cases) {
+            Measurement m;
+            QString error;
+            // Opening the FIFO for reading would wait for a writer for ever.
+            QVERIFY(!MeasurementFiles::ReadMeasurementFile(c.path, m, error));
+            QVERIFY2(error.contains(c.path) && error.contains(QString::fromUtf8(c.reason)), qPrintable(error));
+        }
     }
 
     void openingIsOffWhileASweepRuns() {
