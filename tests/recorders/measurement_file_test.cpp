@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "doubles/fake_clock.h"
@@ -340,4 +341,109 @@ TEST(MeasurementFile, VoltsBeyondTheRangeAreKeptAsTheRecorderDrawsItsLimits) {
     EXPECT_EQ(rec.YtSamples[0].B, 0);
     EXPECT_EQ(rec.YtSamples[1].A, 102);
     EXPECT_EQ(rec.YtSamples[1].B, 255);
+}
+
+namespace {
+
+// A recording with the two references kept before it, as the window saves it.
+template <class Rec> Measurement WithReferences(const Rec& rec, const VoltageScale& scale) {
+    Measurement m = TakeMeasurement(rec, scale);
+    for (MeasurementBlock& b : ReferenceBlocks(rec, scale)) m.Blocks.push_back(std::move(b));
+    return m;
+}
+
+template <class S> void ExpectSameReferences(const References<S>& got, const References<S>& want) {
+    ASSERT_EQ(got.All().size(), want.All().size());
+    for (size_t r = 0; r < want.All().size(); ++r) {
+        ASSERT_EQ(got.All()[r].size(), want.All()[r].size()) << "reference " << r;
+        for (size_t i = 0; i < want.All()[r].size(); ++i) {
+            EXPECT_EQ(got.All()[r][i].A, want.All()[r][i].A) << r << "/" << i;
+            EXPECT_EQ(got.All()[r][i].B, want.All()[r][i].B) << r << "/" << i;
+            if constexpr (requires { want.All()[r][i].TimeMs; }) {
+                EXPECT_EQ(got.All()[r][i].TimeMs, want.All()[r][i].TimeMs) << r << "/" << i;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(MeasurementFile, YtReferencesSavedAndOpenedAreDrawnAsBefore) {
+    Station rs, os;
+    YtRecorder::ApplyLayout(rs.diagram);
+    YtRecorder::ApplyLayout(os.diagram);
+    YtRecorder recorded(rs.device, rs.clock, rs.scale, rs.diagram, rs.timer, rs.startSwitch);
+    YtRecorder opened(os.device, os.clock, os.scale, os.diagram, os.timer, os.startSwitch);
+    int tick = 0, run = 0;
+    recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick++ * (3 + run)) % 256 : 40 * run + 10; };
+    recorded.TimeytChange(0);
+    for (run = 0; run < 3; ++run) {
+        Sample(rs, recorded, 20 + 10 * run); // sweeps of different lengths
+        rs.startSwitch.SetStateOn(false);
+        if (run < 2) recorded.KeepReference();
+    }
+    ASSERT_EQ(recorded.Refs.All().size(), 2u);
+    ASSERT_NE(recorded.Refs.All()[0].size(), recorded.Refs.All()[1].size());
+
+    const std::string text = MeasurementText(WithReferences(recorded, rs.scale), ',');
+    EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 2\r\n# Vergleich\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 3\r\n# Vergleich\r\n"), std::string::npos);
+    const MeasurementReading r = ReadMeasurement(text);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ShowMeasurement(r.Value, opened, os.scale);
+    ExpectSameReferences(opened.Refs, recorded.Refs);
+    EXPECT_EQ(opened.TextLines(PlainNumbers), recorded.TextLines(PlainNumbers));
+    ExpectSamePainting(os.Repaint(), rs.Repaint());
+}
+
+TEST(MeasurementFile, XyReferencesSavedAndOpenedAreDrawnAsBefore) {
+    Station rs, os;
+    XyRecorder::ApplyLayout(rs.diagram);
+    XyRecorder::ApplyLayout(os.diagram);
+    XyRecorder recorded(rs.device, rs.scale, rs.diagram, rs.timer, rs.startSwitch, PlainNumbers);
+    XyRecorder opened(os.device, os.scale, os.diagram, os.timer, os.startSwitch, PlainNumbers);
+    int tick = 0, run = 0;
+    recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick * (7 + run)) % 256 : (tick++ * 5 + 50 * run) % 200; };
+    rs.startSwitch.onChange = [&] {
+        if (rs.startSwitch.state) recorded.xyswitchOn();
+    };
+    for (run = 0; run < 3; ++run) {
+        rs.startSwitch.SetStateOn(true);
+        for (int i = 0; i < 40 + 20 * run; ++i) recorded.xytimerTimer();
+        rs.startSwitch.SetStateOn(false);
+        if (run < 2) recorded.KeepReference();
+    }
+    ASSERT_EQ(recorded.Refs.All().size(), 2u);
+
+    const MeasurementReading r = ReadMeasurement(MeasurementText(WithReferences(recorded, rs.scale), '.'));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ASSERT_EQ(r.Value.Blocks.size(), 3u);
+    EXPECT_EQ(ShownBlock(r.Value), &r.Value.Blocks[0]);
+    ShowMeasurement(r.Value, opened, os.scale);
+    ExpectSameReferences(opened.Refs, recorded.Refs);
+    EXPECT_EQ(opened.TextLines(PlainNumbers), recorded.TextLines(PlainNumbers));
+    ExpectSamePainting(os.Repaint(), rs.Repaint());
+}
+
+TEST(MeasurementFile, AFileWithoutReferencesLeavesThoseKeptAndWithMoreThanFiveOpensTheLastFive) {
+    Station s;
+    YtRecorder::ApplyLayout(s.diagram);
+    YtRecorder rec(s.device, s.clock, s.scale, s.diagram, s.timer, s.startSwitch);
+    EXPECT_TRUE(ReferenceBlocks(rec, s.scale).empty());
+    const MeasurementHeader h = YtHeader();
+    ShowMeasurement({h, {{false, {{0, 1, 1, 0}, {0.02, 2, 2, 0}}}}}, rec, s.scale);
+    rec.KeepReference();
+    ShowMeasurement({h, {{false, {{0, 3, 3, 0}}}}}, rec, s.scale);
+    ASSERT_EQ(rec.Refs.All().size(), 1u);
+    EXPECT_EQ(rec.Refs.All()[0].size(), 2u);
+
+    // References 1..7 of one sample each, of 0.5 V .. 3.5 V on A.
+    Measurement seven{h, {{false, {{0, 4, 4, 0}}}}};
+    for (int n = 1; n <= 7; ++n) seven.Blocks.push_back({true, {{0, n * 0.5, 0, 0}}});
+    const MeasurementReading r = ReadMeasurement(MeasurementText(seven, ','));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ShowMeasurement(r.Value, rec, s.scale);
+    ASSERT_EQ(rec.Refs.All().size(), size_t(References<YtSample>::Max));
+    for (int i = 0; i < References<YtSample>::Max; ++i)
+        EXPECT_EQ(rec.Refs.All()[size_t(i)][0].A, std::lround((3 + i) * 0.5 * s.scale.CountsPerVolt)) << i;
 }
