@@ -248,6 +248,21 @@ void ExpectSamePainting(const std::vector<RecordingSurface::Call>& a, const std:
     }
 }
 
+// A recorder that records and one that opens its file, each on a chart of its own.
+struct YtPair {
+    Station rs, os;
+    bool laidOut = (YtRecorder::ApplyLayout(rs.diagram), YtRecorder::ApplyLayout(os.diagram), true);
+    YtRecorder recorded{rs.device, rs.clock, rs.scale, rs.diagram, rs.timer, rs.startSwitch};
+    YtRecorder opened{os.device, os.clock, os.scale, os.diagram, os.timer, os.startSwitch};
+};
+
+struct XyPair {
+    Station rs, os;
+    bool laidOut = (XyRecorder::ApplyLayout(rs.diagram), XyRecorder::ApplyLayout(os.diagram), true);
+    XyRecorder recorded{rs.device, rs.scale, rs.diagram, rs.timer, rs.startSwitch, PlainNumbers};
+    XyRecorder opened{os.device, os.scale, os.diagram, os.timer, os.startSwitch, PlainNumbers};
+};
+
 template <class Rec> void Sample(Station& s, Rec& rec, uint32_t stepMs) {
     s.startSwitch.onChange = [&] { rec.SwitchChanged(); };
     s.startSwitch.SetStateOn(true);
@@ -261,11 +276,8 @@ template <class Rec> void Sample(Station& s, Rec& rec, uint32_t stepMs) {
 
 TEST(MeasurementFile, AYtSweepSavedAndOpenedIsTheSweepRecorded) {
     for (int channel : {YtRecorder::ChannelA, YtRecorder::ChannelAB}) {
-        Station rs, os;
-        YtRecorder::ApplyLayout(rs.diagram);
-        YtRecorder::ApplyLayout(os.diagram);
-        YtRecorder recorded(rs.device, rs.clock, rs.scale, rs.diagram, rs.timer, rs.startSwitch);
-        YtRecorder opened(os.device, os.clock, os.scale, os.diagram, os.timer, os.startSwitch);
+        YtPair pair;
+        auto& [rs, os, laidOut, recorded, opened] = pair;
         int tick = 0;
         recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick++ * 7) % 256 : ch == 2 ? 255 - tick % 256 : 9; };
         recorded.TimeytChange(0);
@@ -293,11 +305,8 @@ TEST(MeasurementFile, AYtSweepSavedAndOpenedIsTheSweepRecorded) {
 }
 
 TEST(MeasurementFile, XyAndBitRecordingsSavedAndOpenedAreTheRecordingsMade) {
-    Station rs, os;
-    XyRecorder::ApplyLayout(rs.diagram);
-    XyRecorder::ApplyLayout(os.diagram);
-    XyRecorder recorded(rs.device, rs.scale, rs.diagram, rs.timer, rs.startSwitch, PlainNumbers);
-    XyRecorder opened(os.device, os.scale, os.diagram, os.timer, os.startSwitch, PlainNumbers);
+    XyPair pair;
+    auto& [rs, os, laidOut, recorded, opened] = pair;
     int tick = 0;
     recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick * 13) % 256 : (tick++ * 5) % 200; };
     recorded.xytimeChange(3);
@@ -368,12 +377,19 @@ template <class S> void ExpectSameReferences(const References<S>& got, const Ref
 
 } // namespace
 
+// Opens what the recorder saves with its references and expects it as it was recorded.
+template <class Pair> void ExpectOpenedAsRecorded(Pair& p, char decimal) {
+    const MeasurementReading r = ReadMeasurement(MeasurementText(WithReferences(p.recorded, p.rs.scale), decimal));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ShowMeasurement(r.Value, p.opened, p.os.scale);
+    ExpectSameReferences(p.opened.Refs, p.recorded.Refs);
+    EXPECT_EQ(p.opened.TextLines(PlainNumbers), p.recorded.TextLines(PlainNumbers));
+    ExpectSamePainting(p.os.Repaint(), p.rs.Repaint());
+}
+
 TEST(MeasurementFile, YtReferencesSavedAndOpenedAreDrawnAsBefore) {
-    Station rs, os;
-    YtRecorder::ApplyLayout(rs.diagram);
-    YtRecorder::ApplyLayout(os.diagram);
-    YtRecorder recorded(rs.device, rs.clock, rs.scale, rs.diagram, rs.timer, rs.startSwitch);
-    YtRecorder opened(os.device, os.clock, os.scale, os.diagram, os.timer, os.startSwitch);
+    YtPair pair;
+    auto& [rs, os, laidOut, recorded, opened] = pair;
     int tick = 0, run = 0;
     recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick++ * (3 + run)) % 256 : 40 * run + 10; };
     recorded.TimeytChange(0);
@@ -388,20 +404,12 @@ TEST(MeasurementFile, YtReferencesSavedAndOpenedAreDrawnAsBefore) {
     const std::string text = MeasurementText(WithReferences(recorded, rs.scale), ',');
     EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 2\r\n# Vergleich\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 3\r\n# Vergleich\r\n"), std::string::npos);
-    const MeasurementReading r = ReadMeasurement(text);
-    ASSERT_TRUE(r.Ok) << r.Error;
-    ShowMeasurement(r.Value, opened, os.scale);
-    ExpectSameReferences(opened.Refs, recorded.Refs);
-    EXPECT_EQ(opened.TextLines(PlainNumbers), recorded.TextLines(PlainNumbers));
-    ExpectSamePainting(os.Repaint(), rs.Repaint());
+    ExpectOpenedAsRecorded(pair, ',');
 }
 
 TEST(MeasurementFile, XyReferencesSavedAndOpenedAreDrawnAsBefore) {
-    Station rs, os;
-    XyRecorder::ApplyLayout(rs.diagram);
-    XyRecorder::ApplyLayout(os.diagram);
-    XyRecorder recorded(rs.device, rs.scale, rs.diagram, rs.timer, rs.startSwitch, PlainNumbers);
-    XyRecorder opened(os.device, os.scale, os.diagram, os.timer, os.startSwitch, PlainNumbers);
+    XyPair pair;
+    auto& [rs, os, laidOut, recorded, opened] = pair;
     int tick = 0, run = 0;
     recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick * (7 + run)) % 256 : (tick++ * 5 + 50 * run) % 200; };
     rs.startSwitch.onChange = [&] {
@@ -419,10 +427,7 @@ TEST(MeasurementFile, XyReferencesSavedAndOpenedAreDrawnAsBefore) {
     ASSERT_TRUE(r.Ok) << r.Error;
     ASSERT_EQ(r.Value.Blocks.size(), 3u);
     EXPECT_EQ(ShownBlock(r.Value), &r.Value.Blocks[0]);
-    ShowMeasurement(r.Value, opened, os.scale);
-    ExpectSameReferences(opened.Refs, recorded.Refs);
-    EXPECT_EQ(opened.TextLines(PlainNumbers), recorded.TextLines(PlainNumbers));
-    ExpectSamePainting(os.Repaint(), rs.Repaint());
+    ExpectOpenedAsRecorded(pair, '.');
 }
 
 TEST(MeasurementFile, AFileWithoutReferencesLeavesThoseKeptAndWithMoreThanFiveOpensTheLastFive) {
