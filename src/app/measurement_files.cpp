@@ -148,6 +148,10 @@ Measurement MeasurementFiles::Recording(RecorderKind kind) {
     const Recorder& r = Of(kind);
     if (m.Blocks.back().Rows.empty()) m.Blocks.pop_back(); // Dauer's next sweep, not begun yet
     m.Blocks.insert(m.Blocks.begin(), r.earlier.begin(), r.earlier.end());
+    std::vector<MeasurementBlock> refs;
+    if (kind == RecorderKind::Yt) refs = ReferenceBlocks(yt.recorder(), station.voltageScale());
+    if (kind == RecorderKind::Xy) refs = ReferenceBlocks(xy.recorder(), station.voltageScale());
+    m.Blocks.insert(m.Blocks.end(), refs.begin(), refs.end());
     return m;
 }
 

@@ -97,7 +97,7 @@ private:
     const Recorder& Of(RecorderKind kind) const;
     void AddEntries(Recorder& r);
     Measurement Taken(RecorderKind kind);    // the sweep shown
-    Measurement Recording(RecorderKind kind); // with Dauer's earlier sweeps
+    Measurement Recording(RecorderKind kind); // with Dauer's earlier sweeps and the references
     Sweep* SweepOf(RecorderKind kind);
     int Count(RecorderKind kind);
     void ShowError(const QString& text);

@@ -1,8 +1,10 @@
 #include "recorders/recorder_measurement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "recorders/bit_recorder.h"
+#include "recorders/chart_tools.h"
 #include "recorders/diagram.h"
 #include "recorders/kept.h"
 #include "recorders/time_base.h"
@@ -20,6 +22,45 @@ uint8_t Counts(double volts, const VoltageScale& scale) {
 
 int32_t Milliseconds(double seconds) {
     return static_cast<int32_t>(std::lround(std::clamp(seconds * 1000.0, -2147483648.0, 2147483647.0)));
+}
+
+YtSample YtSampleOf(const MeasurementRow& row, const VoltageScale& scale) {
+    return {Counts(row.A, scale), Counts(row.B, scale), 0, 0, Milliseconds(row.Seconds)};
+}
+
+XyPoint XyPointOf(const MeasurementRow& row, const VoltageScale& scale) {
+    return {Counts(row.A, scale), Counts(row.B, scale), 0, 0};
+}
+
+MeasurementRow YtRowOf(const YtSample& s, const VoltageScale& scale) {
+    return {s.TimeMs / 1000.0, s.A / scale.CountsPerVolt, s.B / scale.CountsPerVolt, 0};
+}
+
+MeasurementRow XyRowOf(const XyPoint& p, const VoltageScale& scale) {
+    return {0, p.A / scale.CountsPerVolt, p.B / scale.CountsPerVolt, 0};
+}
+
+template <class S, class RowOfSample>
+std::vector<MeasurementBlock> BlocksOf(const References<S>& refs, RowOfSample row) {
+    std::vector<MeasurementBlock> blocks;
+    for (const std::vector<S>& samples : refs.All()) {
+        MeasurementBlock& b = blocks.emplace_back(MeasurementBlock{true, {}});
+        for (const S& s : samples) b.Rows.push_back(row(s));
+    }
+    return blocks;
+}
+
+template <class S, class SampleOfRow>
+void TakeReferences(const Measurement& m, References<S>& refs, SampleOfRow sample) {
+    const bool any = std::any_of(m.Blocks.begin(), m.Blocks.end(), [](const MeasurementBlock& b) { return b.Reference; });
+    if (!any) return;
+    refs.Clear();
+    for (const MeasurementBlock& b : m.Blocks) {
+        if (!b.Reference) continue;
+        std::vector<S> samples;
+        for (const MeasurementRow& row : b.Rows) samples.push_back(sample(row));
+        refs.Keep(samples, static_cast<int>(samples.size())); // beyond five, the oldest go
+    }
 }
 
 // The rows of the shown block.
@@ -48,13 +89,11 @@ Measurement OneBlock(const Recorder& r, int count, RowOfIndex row) {
 } // namespace
 
 MeasurementRow RowOf(const YtRecorder& r, const VoltageScale& scale, int i) {
-    const YtSample& s = r.YtSamples[static_cast<size_t>(i)];
-    return {s.TimeMs / 1000.0, s.A / scale.CountsPerVolt, s.B / scale.CountsPerVolt, 0};
+    return YtRowOf(r.YtSamples[static_cast<size_t>(i)], scale);
 }
 
 MeasurementRow RowOf(const XyRecorder& r, const VoltageScale& scale, int i) {
-    const XyPoint& p = r.XyPoints[static_cast<size_t>(i)];
-    return {0, p.A / scale.CountsPerVolt, p.B / scale.CountsPerVolt, 0};
+    return XyRowOf(r.XyPoints[static_cast<size_t>(i)], scale);
 }
 
 MeasurementRow RowOf(const BitRecorder& r, int i) {
@@ -96,6 +135,14 @@ Measurement TakeMeasurement(const BitRecorder& r) {
     return OneBlock(r, r.Count, [&](int i) { return RowOf(r, i); });
 }
 
+std::vector<MeasurementBlock> ReferenceBlocks(const YtRecorder& r, const VoltageScale& scale) {
+    return BlocksOf(r.Refs, [&](const YtSample& s) { return YtRowOf(s, scale); });
+}
+
+std::vector<MeasurementBlock> ReferenceBlocks(const XyRecorder& r, const VoltageScale& scale) {
+    return BlocksOf(r.Refs, [&](const XyPoint& p) { return XyRowOf(p, scale); });
+}
+
 const MeasurementBlock* ShownBlock(const Measurement& m) {
     for (auto b = m.Blocks.rbegin(); b != m.Blocks.rend(); ++b)
         if (!b->Reference) return &*b;
@@ -105,12 +152,9 @@ const MeasurementBlock* ShownBlock(const Measurement& m) {
 void ShowMeasurement(const Measurement& m, YtRecorder& r, const VoltageScale& scale) {
     const auto& rows = RowsOf(m);
     const int n = std::min(static_cast<int>(rows.size()), YtRecorder::YtBufferSamples);
-    for (int i = 0; i < n; ++i) {
-        const MeasurementRow& row = rows[static_cast<size_t>(i)];
-        r.YtSamples[static_cast<size_t>(i)] = {Counts(row.A, scale), Counts(row.B, scale), 0, 0,
-                                               Milliseconds(row.Seconds)};
-    }
+    for (int i = 0; i < n; ++i) r.YtSamples[static_cast<size_t>(i)] = YtSampleOf(rows[static_cast<size_t>(i)], scale);
     SetSweep(r, m.Header.TimeBaseEntry, n);
+    TakeReferences(m, r.Refs, [&](const MeasurementRow& row) { return YtSampleOf(row, scale); });
     if (m.Header.Channel >= YtRecorder::ChannelA && m.Header.Channel <= YtRecorder::ChannelAB)
         r.ytchannel = m.Header.Channel;
     r.Chart().Invalidate();
@@ -119,11 +163,9 @@ void ShowMeasurement(const Measurement& m, YtRecorder& r, const VoltageScale& sc
 void ShowMeasurement(const Measurement& m, XyRecorder& r, const VoltageScale& scale) {
     const auto& rows = RowsOf(m);
     const int n = std::min(static_cast<int>(rows.size()), XyRecorder::XyCountLimit - 1);
-    for (int i = 0; i < n; ++i) {
-        const MeasurementRow& row = rows[static_cast<size_t>(i)];
-        r.XyPoints[static_cast<size_t>(i)] = {Counts(row.A, scale), Counts(row.B, scale), 0, 0};
-    }
+    for (int i = 0; i < n; ++i) r.XyPoints[static_cast<size_t>(i)] = XyPointOf(rows[static_cast<size_t>(i)], scale);
     r.XyCount = n;
+    TakeReferences(m, r.Refs, [&](const MeasurementRow& row) { return XyPointOf(row, scale); });
     r.xytimeChange(m.Header.SpeedEntry);
     r.Chart().Invalidate();
 }

@@ -24,12 +24,19 @@ Measurement TakeMeasurement(const YtRecorder& recorder, const VoltageScale& scal
 Measurement TakeMeasurement(const XyRecorder& recorder, const VoltageScale& scale);
 Measurement TakeMeasurement(const BitRecorder& recorder);
 
+// The references kept by a recorder ("Vergleichen") as blocks marked as such, oldest
+// first, to follow the recording's own blocks in its file.
+std::vector<MeasurementBlock> ReferenceBlocks(const YtRecorder& recorder, const VoltageScale& scale);
+std::vector<MeasurementBlock> ReferenceBlocks(const XyRecorder& recorder, const VoltageScale& scale);
+
 // The block a recorder shows of a file: its last recorded sweep; nullptr when it has none.
 const MeasurementBlock* ShownBlock(const Measurement& m);
 
 // Puts a measurement of the recorder's kind into it as if just recorded, settings
 // included, and has the chart repainted; volts beyond the recorder's range are kept as
-// its largest or smallest reading. The recorder must not be sampling.
+// its largest or smallest reading. The file's reference blocks replace the recorder's
+// references, the last five when there are more; a file without any leaves them, so an
+// opened sweep can be laid over one kept before. The recorder must not be sampling.
 void ShowMeasurement(const Measurement& m, YtRecorder& recorder, const VoltageScale& scale);
 void ShowMeasurement(const Measurement& m, XyRecorder& recorder, const VoltageScale& scale);
 void ShowMeasurement(const Measurement& m, BitRecorder& recorder);

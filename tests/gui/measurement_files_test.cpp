@@ -244,6 +244,58 @@ private slots:
         QCOMPARE(shown, third);
     }
 
+    void referencesKeptWithVergleichenAreSavedAndComeBackDimmedUnderTheSweep() {
+        TempFolder t;
+        const auto write = [&](const QString& name, const QByteArray& rows) {
+            QFile f(t.Path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# Turbo Kelvara 2000 Messung\r\n# Schreiber: TY-Schreiber\r\n# Zeitbasis:    1 Sekunde\r\n"
+                    "# Kanal: A/B-Eingang\r\nt in s;U_A in V;U_B in V\r\n" + rows);
+        };
+        write("a.csv", "0,000;1,00;4,00\r\n0,500;2,00;3,00\r\n1,000;3,00;2,00\r\n");
+        write("b.csv", "0,000;4,00;1,00\r\n0,800;0,00;5,00\r\n");
+        write("c.csv", "0,000;2,50;2,50\r\n0,400;2,60;2,40\r\n0,900;2,70;2,30\r\n");
+        Window w;
+        QMenu* menu = w.form.ytPage()->PopupMenu2;
+        for (const char* name : {"a.csv", "b.csv"}) {
+            QVERIFY(w.files.OpenMeasurement(t.Path(name)));
+            menu->findChild<QAction*>("VergleichenItem")->trigger();
+        }
+        QVERIFY(w.files.OpenMeasurement(t.Path("c.csv")));
+        QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("saved.csv")));
+        const QByteArray saved = Contents(t.Path("saved.csv"));
+        QCOMPARE(saved.count("# Vergleich\r\n"), 2);
+        QVERIFY(saved.endsWith("# Vergleich\r\n0.000,4.00,1.00\r\n0.800,0.00,5.00\r\n")); // in the C locale
+
+        Window opened;
+        const QImage plain = opened.Repainted(opened.form.ytPage()->YTDiagram);
+        QVERIFY(opened.files.OpenMeasurement(t.Path("c.csv")));
+        const QImage sweepAlone = opened.Repainted(opened.form.ytPage()->YTDiagram);
+        QVERIFY(opened.files.OpenMeasurement(t.Path("saved.csv")));
+        const YtRecorder& a = w.form.ytPage()->recorder();
+        const YtRecorder& b = opened.form.ytPage()->recorder();
+        QCOMPARE(b.Refs.All().size(), size_t(2));
+        for (size_t r = 0; r < 2; ++r) {
+            QCOMPARE(b.Refs.All()[r].size(), a.Refs.All()[r].size());
+            for (size_t i = 0; i < a.Refs.All()[r].size(); ++i) {
+                QCOMPARE(b.Refs.All()[r][i].A, a.Refs.All()[r][i].A);
+                QCOMPARE(b.Refs.All()[r][i].B, a.Refs.All()[r][i].B);
+                QCOMPARE(b.Refs.All()[r][i].TimeMs, a.Refs.All()[r][i].TimeMs);
+            }
+        }
+        QCOMPARE(b.TextLines(PlainNumbers), a.TextLines(PlainNumbers));
+        const QImage withReferences = opened.Repainted(opened.form.ytPage()->YTDiagram);
+        QCOMPARE(withReferences, w.Repainted(w.form.ytPage()->YTDiagram));
+        QVERIFY(withReferences != sweepAlone);
+        QVERIFY(sweepAlone != plain);
+
+        // Without references kept, the file holds the sweep alone, as before.
+        opened.form.ytPage()->PopupMenu2->findChild<QAction*>("VergleichLoeschenItem")->trigger();
+        QVERIFY(opened.files.SaveMeasurement(RecorderKind::Yt, t.Path("alone.csv")));
+        QVERIFY(!Contents(t.Path("alone.csv")).contains("Vergleich"));
+        QCOMPARE(ReadMeasurement(Contents(t.Path("alone.csv")).toStdString()).Value.Blocks.size(), size_t(1));
+    }
+
     void aFileOfAnotherRecorderSwitchesToItsPageWithItsSettings() {
         TempFolder t;
         QFile f(t.Path("xy.csv"));

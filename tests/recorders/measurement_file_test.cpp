@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "doubles/fake_clock.h"
@@ -285,6 +286,21 @@ void ExpectSamePainting(const std::vector<RecordingSurface::Call>& a, const std:
     }
 }
 
+// A recorder that records and one that opens its file, each on a chart of its own.
+struct YtPair {
+    Station rs, os;
+    bool laidOut = (YtRecorder::ApplyLayout(rs.diagram), YtRecorder::ApplyLayout(os.diagram), true);
+    YtRecorder recorded{rs.device, rs.clock, rs.scale, rs.diagram, rs.timer, rs.startSwitch};
+    YtRecorder opened{os.device, os.clock, os.scale, os.diagram, os.timer, os.startSwitch};
+};
+
+struct XyPair {
+    Station rs, os;
+    bool laidOut = (XyRecorder::ApplyLayout(rs.diagram), XyRecorder::ApplyLayout(os.diagram), true);
+    XyRecorder recorded{rs.device, rs.scale, rs.diagram, rs.timer, rs.startSwitch, PlainNumbers};
+    XyRecorder opened{os.device, os.scale, os.diagram, os.timer, os.startSwitch, PlainNumbers};
+};
+
 template <class Rec> void Sample(Station& s, Rec& rec, uint32_t stepMs) {
     s.startSwitch.onChange = [&] { rec.SwitchChanged(); };
     s.startSwitch.SetStateOn(true);
@@ -298,11 +314,8 @@ template <class Rec> void Sample(Station& s, Rec& rec, uint32_t stepMs) {
 
 TEST(MeasurementFile, AYtSweepSavedAndOpenedIsTheSweepRecorded) {
     for (int channel : {YtRecorder::ChannelA, YtRecorder::ChannelAB}) {
-        Station rs, os;
-        YtRecorder::ApplyLayout(rs.diagram);
-        YtRecorder::ApplyLayout(os.diagram);
-        YtRecorder recorded(rs.device, rs.clock, rs.scale, rs.diagram, rs.timer, rs.startSwitch);
-        YtRecorder opened(os.device, os.clock, os.scale, os.diagram, os.timer, os.startSwitch);
+        YtPair pair;
+        auto& [rs, os, laidOut, recorded, opened] = pair;
         int tick = 0;
         recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick++ * 7) % 256 : ch == 2 ? 255 - tick % 256 : 9; };
         recorded.TimeytChange(0);
@@ -330,11 +343,8 @@ TEST(MeasurementFile, AYtSweepSavedAndOpenedIsTheSweepRecorded) {
 }
 
 TEST(MeasurementFile, XyAndBitRecordingsSavedAndOpenedAreTheRecordingsMade) {
-    Station rs, os;
-    XyRecorder::ApplyLayout(rs.diagram);
-    XyRecorder::ApplyLayout(os.diagram);
-    XyRecorder recorded(rs.device, rs.scale, rs.diagram, rs.timer, rs.startSwitch, PlainNumbers);
-    XyRecorder opened(os.device, os.scale, os.diagram, os.timer, os.startSwitch, PlainNumbers);
+    XyPair pair;
+    auto& [rs, os, laidOut, recorded, opened] = pair;
     int tick = 0;
     recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick * 13) % 256 : (tick++ * 5) % 200; };
     recorded.xytimeChange(3);
@@ -378,4 +388,105 @@ TEST(MeasurementFile, VoltsBeyondTheRangeAreKeptAsTheRecorderDrawsItsLimits) {
     EXPECT_EQ(rec.YtSamples[0].B, 0);
     EXPECT_EQ(rec.YtSamples[1].A, 102);
     EXPECT_EQ(rec.YtSamples[1].B, 255);
+}
+
+namespace {
+
+// A recording with the two references kept before it, as the window saves it.
+template <class Rec> Measurement WithReferences(const Rec& rec, const VoltageScale& scale) {
+    Measurement m = TakeMeasurement(rec, scale);
+    for (MeasurementBlock& b : ReferenceBlocks(rec, scale)) m.Blocks.push_back(std::move(b));
+    return m;
+}
+
+template <class S> void ExpectSameReferences(const References<S>& got, const References<S>& want) {
+    ASSERT_EQ(got.All().size(), want.All().size());
+    for (size_t r = 0; r < want.All().size(); ++r) {
+        ASSERT_EQ(got.All()[r].size(), want.All()[r].size()) << "reference " << r;
+        for (size_t i = 0; i < want.All()[r].size(); ++i) {
+            EXPECT_EQ(got.All()[r][i].A, want.All()[r][i].A) << r << "/" << i;
+            EXPECT_EQ(got.All()[r][i].B, want.All()[r][i].B) << r << "/" << i;
+            if constexpr (requires { want.All()[r][i].TimeMs; }) {
+                EXPECT_EQ(got.All()[r][i].TimeMs, want.All()[r][i].TimeMs) << r << "/" << i;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Opens what the recorder saves with its references and expects it as it was recorded.
+template <class Pair> void ExpectOpenedAsRecorded(Pair& p, char decimal) {
+    const MeasurementReading r = ReadMeasurement(MeasurementText(WithReferences(p.recorded, p.rs.scale), decimal));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ShowMeasurement(r.Value, p.opened, p.os.scale);
+    ExpectSameReferences(p.opened.Refs, p.recorded.Refs);
+    EXPECT_EQ(p.opened.TextLines(PlainNumbers), p.recorded.TextLines(PlainNumbers));
+    ExpectSamePainting(p.os.Repaint(), p.rs.Repaint());
+}
+
+TEST(MeasurementFile, YtReferencesSavedAndOpenedAreDrawnAsBefore) {
+    YtPair pair;
+    auto& [rs, os, laidOut, recorded, opened] = pair;
+    int tick = 0, run = 0;
+    recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick++ * (3 + run)) % 256 : 40 * run + 10; };
+    recorded.TimeytChange(0);
+    for (run = 0; run < 3; ++run) {
+        Sample(rs, recorded, 20 + 10 * run); // sweeps of different lengths
+        rs.startSwitch.SetStateOn(false);
+        if (run < 2) recorded.KeepReference();
+    }
+    ASSERT_EQ(recorded.Refs.All().size(), 2u);
+    ASSERT_NE(recorded.Refs.All()[0].size(), recorded.Refs.All()[1].size());
+
+    const std::string text = MeasurementText(WithReferences(recorded, rs.scale), ',');
+    EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 2\r\n# Vergleich\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 3\r\n# Vergleich\r\n"), std::string::npos);
+    ExpectOpenedAsRecorded(pair, ',');
+}
+
+TEST(MeasurementFile, XyReferencesSavedAndOpenedAreDrawnAsBefore) {
+    XyPair pair;
+    auto& [rs, os, laidOut, recorded, opened] = pair;
+    int tick = 0, run = 0;
+    recorded.ReadAnalogInput = [&](int ch) { return ch == 1 ? (tick * (7 + run)) % 256 : (tick++ * 5 + 50 * run) % 200; };
+    rs.startSwitch.onChange = [&] {
+        if (rs.startSwitch.state) recorded.xyswitchOn();
+    };
+    for (run = 0; run < 3; ++run) {
+        rs.startSwitch.SetStateOn(true);
+        for (int i = 0; i < 40 + 20 * run; ++i) recorded.xytimerTimer();
+        rs.startSwitch.SetStateOn(false);
+        if (run < 2) recorded.KeepReference();
+    }
+    ASSERT_EQ(recorded.Refs.All().size(), 2u);
+
+    const MeasurementReading r = ReadMeasurement(MeasurementText(WithReferences(recorded, rs.scale), '.'));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ASSERT_EQ(r.Value.Blocks.size(), 3u);
+    EXPECT_EQ(ShownBlock(r.Value), &r.Value.Blocks[0]);
+    ExpectOpenedAsRecorded(pair, '.');
+}
+
+TEST(MeasurementFile, AFileWithoutReferencesLeavesThoseKeptAndWithMoreThanFiveOpensTheLastFive) {
+    Station s;
+    YtRecorder::ApplyLayout(s.diagram);
+    YtRecorder rec(s.device, s.clock, s.scale, s.diagram, s.timer, s.startSwitch);
+    EXPECT_TRUE(ReferenceBlocks(rec, s.scale).empty());
+    const MeasurementHeader h = YtHeader();
+    ShowMeasurement({h, {{false, {{0, 1, 1, 0}, {0.02, 2, 2, 0}}}}}, rec, s.scale);
+    rec.KeepReference();
+    ShowMeasurement({h, {{false, {{0, 3, 3, 0}}}}}, rec, s.scale);
+    ASSERT_EQ(rec.Refs.All().size(), 1u);
+    EXPECT_EQ(rec.Refs.All()[0].size(), 2u);
+
+    // References 1..7 of one sample each, of 0.5 V .. 3.5 V on A.
+    Measurement seven{h, {{false, {{0, 4, 4, 0}}}}};
+    for (int n = 1; n <= 7; ++n) seven.Blocks.push_back({true, {{0, n * 0.5, 0, 0}}});
+    const MeasurementReading r = ReadMeasurement(MeasurementText(seven, ','));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    ShowMeasurement(r.Value, rec, s.scale);
+    ASSERT_EQ(rec.Refs.All().size(), size_t(References<YtSample>::Max));
+    for (int i = 0; i < References<YtSample>::Max; ++i)
+        EXPECT_EQ(rec.Refs.All()[size_t(i)][0].A, std::lround((3 + i) * 0.5 * s.scale.CountsPerVolt)) << i;
 }
