@@ -1,5 +1,6 @@
 #include "recorders/recorder_measurement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "recorders/bit_recorder.h"
@@ -29,13 +30,23 @@ const std::vector<MeasurementRow>& RowsOf(const Measurement& m) {
     return b ? b->Rows : none;
 }
 
-void SetSweep(Sweep& sweep, int entry, int count) {
+// negatives: the samples kept from before a trigger. Their share of the sweep, in whole
+// percent as the trigger takes it, starts the X axis as it did while recording.
+void SetSweep(Sweep& sweep, int entry, int count, int negatives) {
     sweep.TimeBaseChange(entry);
     const TimeBase* row = TimeBaseRow(sweep.TimeBaseEntry);
     sweep.Capacity = row->Capacity;
     sweep.DurationMs = row->DurationMs;
     sweep.IntervalMs = row->IntervalMs();
     sweep.Count = count;
+    const int percent = sweep.Capacity > 0 ? std::min(50, (negatives * 100 + sweep.Capacity - 1) / sweep.Capacity) : 0;
+    sweep.ApplyTimeAxis(sweep.DurationMs, sweep.DurationMs * percent / 100);
+}
+
+int NegativeTimes(const std::vector<MeasurementRow>& rows, int n) {
+    int negatives = 0;
+    for (int i = 0; i < n; ++i) negatives += rows[static_cast<size_t>(i)].Seconds < 0;
+    return negatives;
 }
 
 template <class Recorder, class RowOfIndex>
@@ -110,7 +121,7 @@ void ShowMeasurement(const Measurement& m, YtRecorder& r, const VoltageScale& sc
         r.YtSamples[static_cast<size_t>(i)] = {Counts(row.A, scale), Counts(row.B, scale), 0, 0,
                                                Milliseconds(row.Seconds)};
     }
-    SetSweep(r, m.Header.TimeBaseEntry, n);
+    SetSweep(r, m.Header.TimeBaseEntry, n, NegativeTimes(rows, n));
     if (m.Header.Channel >= YtRecorder::ChannelA && m.Header.Channel <= YtRecorder::ChannelAB)
         r.ytchannel = m.Header.Channel;
     r.Chart().Invalidate();
@@ -135,7 +146,7 @@ void ShowMeasurement(const Measurement& m, BitRecorder& r) {
         const MeasurementRow& row = rows[static_cast<size_t>(i)];
         r.BitSamples[static_cast<size_t>(i)] = {static_cast<uint8_t>(row.Inputs & 0xFF), Milliseconds(row.Seconds)};
     }
-    SetSweep(r, m.Header.TimeBaseEntry, n);
+    SetSweep(r, m.Header.TimeBaseEntry, n, NegativeTimes(rows, n));
     r.Chart().Invalidate();
 }
 
