@@ -21,6 +21,9 @@ constexpr char kUsage[] =
     "\n"
     "PROGRAMMDATEI (.kvp, oder .wkt von Wekta) steht nach dem Start auf der Seite\n"
     "\"Programm\".\n"
+    "\n"
+    "kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]\n"
+    "  zeichnet eine gespeicherte Messung als Bild, ohne Fenster und ohne Box.\n"
     "\n";
 constexpr char kNotes[] =
     "Das Fenster braucht einen Bildschirm; ohne einen hilft xvfb-run -a kelvara.\n"

@@ -46,6 +46,10 @@ done
 run "$cli" help
 cmp -s "$work/out" "$work/help" || fail "kelvara-cli help differs from --help"
 
+# The window's help tells of its one command without a window.
+run "$kelvara" --help
+grep -q -- "^kelvara --export-png " "$work/out" || fail "kelvara --help does not name --export-png"
+
 # Every help text fits a terminal of 80 columns, counted in characters, not bytes.
 wide() { LC_ALL=C.UTF-8 grep '^.\{81,\}$' "$work/out" | sed "s|^|$1: |"; }
 for help in "$kelvara --help" "$cli --help" "$cli run --help" "$cli detect --help" "$cli ports --help" \
