@@ -14,13 +14,16 @@ namespace {
 constexpr char kUsage[] =
     "Aufruf: kelvara [OPTIONEN] [PROGRAMMDATEI]\n"
     "\n"
-    "Turbo Kelvara 2000 misst, zeichnet auf und steuert mit einer Interface-Box am PC.\n"
-    "Beim Start sucht das Fenster die Box am USB und an COM1 bis COM4; ohne Box\n"
-    "laufen die Eingänge simuliert. Wer beim Start Strg hält, wird zu jeder\n"
-    "gefundenen Box gefragt, ob sie übernommen werden soll.\n"
+    "Turbo Kelvara 2000 misst, zeichnet auf und steuert mit einer Interface-Box\n"
+    "am PC. Beim Start sucht das Fenster die Box am USB und an COM1 bis COM4;\n"
+    "ohne Box laufen die Eingänge simuliert. Wer beim Start Strg hält, wird zu\n"
+    "jeder gefundenen Box gefragt, ob sie übernommen werden soll.\n"
     "\n"
     "PROGRAMMDATEI (.kvp, oder .wkt von Wekta) steht nach dem Start auf der Seite\n"
     "\"Programm\".\n"
+    "\n"
+    "kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]\n"
+    "  zeichnet eine gespeicherte Messung als Bild, ohne Fenster und ohne Box.\n"
     "\n";
 constexpr char kNotes[] =
     "Das Fenster braucht einen Bildschirm; ohne einen hilft xvfb-run -a kelvara.\n"

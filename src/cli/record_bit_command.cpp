@@ -25,8 +25,8 @@ void Usage(std::FILE* out) {
     std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
                "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
                "                 steht eine leere Zeile\n"
-               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
-               "                 statt der Zeilen auf die Standardausgabe\n",
+               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt\n"
+               "                 sie statt der Zeilen auf die Standardausgabe\n",
                out);
     std::fputs(TriggerUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);

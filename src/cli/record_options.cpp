@@ -73,12 +73,14 @@ int ParseRecordArguments(const char* recorder, int argc, char** argv, const std:
 }
 
 const char* const TriggerUsage =
-    "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A oder B\n"
-    "                 steigt über bzw. fällt unter U Volt, Komma oder Punkt) oder En\n"
-    "                 (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die Auslösung\n"
+    "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A\n"
+    "                 oder B steigt über bzw. fällt unter U Volt, Komma oder Punkt)\n"
+    "                 oder En (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die\n"
+    "                 Auslösung\n"
     "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
     "                 Auslösung, mit negativen Zeiten\n"
-    "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine Auslösung kommt\n";
+    "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine\n"
+    "                 Auslösung kommt\n";
 
 std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice) {
     return {{"--trigger",

@@ -11,7 +11,8 @@ namespace kelvara::cli {
 namespace {
 
 void Usage(std::FILE* out) {
-    std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-] [--simulation]\n"
+    std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-]\n"
+               "                          [--simulation]\n"
                "\n"
                "Zeichnet Eingang B über Eingang A auf, wie der XY-Schreiber, und schreibt\n"
                "jeden neuen Punkt sofort als Zeile \"U1 TAB U2\" (Volt).\n"
@@ -19,8 +20,8 @@ void Usage(std::FILE* out) {
                "  --speed S      0 Sehr Schnell (10 ms), 1 Schnell (100 ms, Vorgabe),\n"
                "                 2 Mittel (1 s), 3 Langsam (5 s), 4 Sehr Langsam (60 s)\n"
                "  --points N     nach N Punkten aufhören, 1 bis 8190 (Vorgabe 8190)\n"
-               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
-               "                 statt der Zeilen auf die Standardausgabe\n"
+               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt\n"
+               "                 sie statt der Zeilen auf die Standardausgabe\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
 }

@@ -23,10 +23,10 @@ void Usage(std::FILE* out) {
         "\n"
         "  --time-base E  Zeitbasis, Eintrag 0 bis 22 (Vorgabe 3, \" 10 Sekunden\")\n"
         "  --channel C    A, B oder AB (Vorgabe AB)\n"
-        "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit Strg+C);\n"
-        "                 zwischen zwei Durchläufen steht eine leere Zeile\n"
-        "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt sie\n"
-        "                 statt der Zeilen auf die Standardausgabe\n",
+        "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit\n"
+        "                 Strg+C); zwischen zwei Durchläufen steht eine leere Zeile\n"
+        "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt\n"
+        "                 sie statt der Zeilen auf die Standardausgabe\n",
         out);
     std::fputs(TriggerUsage, out);
     std::fputs(

@@ -27,7 +27,8 @@ constexpr int kExitTimeOut = 3;
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "Aufruf: kelvara-cli run DATEI [--turbo N] [--simulation] [--final] [--max-seconds S]\n"
+        "Aufruf: kelvara-cli run DATEI [--turbo N] [--simulation] [--final]\n"
+        "                           [--max-seconds S]\n"
         "\n"
         "Führt die Programmdatei DATEI (.kvp oder .wkt) aus, wie es der Knopf \"Start\"\n"
         "auf der Seite \"Programm\" tut, und schreibt das Ausgabefenster nach stdout.\n"

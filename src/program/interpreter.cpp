@@ -315,6 +315,12 @@ void Interpreter::RunElse(Step& s) {
     else CurrentLine = target - 1;
 }
 
+uint32_t Interpreter::WaitLeftMs() {
+    if (WaitMs <= 0) return 0;
+    const uint32_t elapsed = device.StopwatchElapsedMs();
+    return static_cast<uint32_t>(WaitMs) > elapsed ? static_cast<uint32_t>(WaitMs) - elapsed : 0;
+}
+
 StepResult Interpreter::ExecuteStep(OutputLines& output, LineList& list) {
     if (WaitMs != 0) {
         if (int64_t{WaitMs} <= int64_t{device.StopwatchElapsedMs()}) WaitMs = 0;

@@ -32,6 +32,9 @@ public:
     Interpreter(Device& device, Clock& clock, KeyState& keys, NumberFormat clockNumbers);
 
     StepResult ExecuteStep(OutputLines& output, LineList& list);
+    // What is left of a running "Warte", 0 without one: steps before then do nothing, so
+    // a pacer without a step pause may sleep through it.
+    uint32_t WaitLeftMs();
     void ResetRun(int line);
 
     int ApplyBitPattern(int base, const std::string& text) const;

@@ -63,7 +63,16 @@ void Runner::Execute() {
         if (!handOver->HandOver(steps)) return;
         const int32_t delay = StepDelayMs.load(std::memory_order_relaxed);
         if (delay > 0) Pause(static_cast<uint32_t>(delay), std::nullopt);
+        else if (const uint32_t sleep = batchSleepMs.exchange(0); sleep > 0) Pause(sleep, std::nullopt);
     }
+}
+
+uint32_t Runner::SleepInWait() {
+    // Slept to the millisecond, the next step finds the wait over, as a spinning one would;
+    // short slices keep Stop and keys answered at once.
+    constexpr uint32_t kSliceMs = 10;
+    if (!running || StepDelayMs.load(std::memory_order_relaxed) != 0) return 0;
+    return std::min(interpreter.WaitLeftMs(), kSliceMs);
 }
 
 void Runner::RunBatch(uint64_t handedGeneration) {
@@ -77,6 +86,10 @@ void Runner::RunBatch(uint64_t handedGeneration) {
             if (suspended || quit || generation != handedGeneration) return;
         }
         StepMethod();
+        if (const uint32_t sleep = SleepInWait(); sleep > 0) {
+            batchSleepMs.store(sleep);
+            return;
+        }
     } while (StepDelayMs.load(std::memory_order_relaxed) == 0 && Steady::now() < until);
 }
 
@@ -106,6 +119,12 @@ bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<De
         if (delay > 0) {
             betweenSteps();
             if (!Pause(static_cast<uint32_t>(delay), end)) return false;
+            continue;
+        }
+        if (const uint32_t sleep = SleepInWait(); sleep > 0) {
+            betweenSteps();
+            if (!Pause(sleep, end)) return false;
+            nextCheck = Steady::now() + kCheckEvery;
             continue;
         }
         const auto now = Steady::now();

@@ -91,6 +91,8 @@ private:
     void Execute();
     void RunBatch(uint64_t handedGeneration);
     bool Pause(uint32_t ms, std::optional<Deadline> end);
+    // Without a step pause: how long to sleep before the next step, during a "Warte".
+    uint32_t SleepInWait();
     void EndRun();
 
     OutputLines& memo;
@@ -106,6 +108,7 @@ private:
     bool suspended = true;
     std::atomic<bool> quit{false};
     uint64_t generation = 0; // counts resumptions; a step of an older one is dropped
+    std::atomic<uint32_t> batchSleepMs{0}; // set by a batch for the pacing thread
     uint64_t stepsRun = 0;
     std::thread thread;
 };

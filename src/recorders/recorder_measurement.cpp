@@ -70,13 +70,23 @@ const std::vector<MeasurementRow>& RowsOf(const Measurement& m) {
     return b ? b->Rows : none;
 }
 
-void SetSweep(Sweep& sweep, int entry, int count) {
+// negatives: the samples kept from before a trigger. Their share of the sweep, in whole
+// percent as the trigger takes it, starts the X axis as it did while recording.
+void SetSweep(Sweep& sweep, int entry, int count, int negatives) {
     sweep.TimeBaseChange(entry);
     const TimeBase* row = TimeBaseRow(sweep.TimeBaseEntry);
     sweep.Capacity = row->Capacity;
     sweep.DurationMs = row->DurationMs;
     sweep.IntervalMs = row->IntervalMs();
     sweep.Count = count;
+    const int percent = sweep.Capacity > 0 ? std::min(50, (negatives * 100 + sweep.Capacity - 1) / sweep.Capacity) : 0;
+    sweep.ApplyTimeAxis(sweep.DurationMs, sweep.DurationMs * percent / 100);
+}
+
+int NegativeTimes(const std::vector<MeasurementRow>& rows, int n) {
+    int negatives = 0;
+    for (int i = 0; i < n; ++i) negatives += rows[static_cast<size_t>(i)].Seconds < 0;
+    return negatives;
 }
 
 template <class Recorder, class RowOfIndex>
@@ -153,7 +163,7 @@ void ShowMeasurement(const Measurement& m, YtRecorder& r, const VoltageScale& sc
     const auto& rows = RowsOf(m);
     const int n = std::min(static_cast<int>(rows.size()), YtRecorder::YtBufferSamples);
     for (int i = 0; i < n; ++i) r.YtSamples[static_cast<size_t>(i)] = YtSampleOf(rows[static_cast<size_t>(i)], scale);
-    SetSweep(r, m.Header.TimeBaseEntry, n);
+    SetSweep(r, m.Header.TimeBaseEntry, n, NegativeTimes(rows, n));
     TakeReferences(m, r.Refs, [&](const MeasurementRow& row) { return YtSampleOf(row, scale); });
     if (m.Header.Channel >= YtRecorder::ChannelA && m.Header.Channel <= YtRecorder::ChannelAB)
         r.ytchannel = m.Header.Channel;
@@ -177,7 +187,7 @@ void ShowMeasurement(const Measurement& m, BitRecorder& r) {
         const MeasurementRow& row = rows[static_cast<size_t>(i)];
         r.BitSamples[static_cast<size_t>(i)] = {static_cast<uint8_t>(row.Inputs & 0xFF), Milliseconds(row.Seconds)};
     }
-    SetSweep(r, m.Header.TimeBaseEntry, n);
+    SetSweep(r, m.Header.TimeBaseEntry, n, NegativeTimes(rows, n));
     r.Chart().Invalidate();
 }
 

@@ -108,13 +108,16 @@ protected:
     TDiagram& diagram;
     RecorderTimer& timer;
 
+public:
+    // The X axis of a sweep whose first pretriggerMs came before its trigger.
+    void ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs);
+
 private:
     void SetChoicesEnabled(bool enabled);
     void EndSweep();
     void SetArmed(bool on);
     void ArmedTick();
     void BeginAtTrigger(int32_t timeMs);
-    void ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs);
 
     Clock& clock;
     RecorderSwitch& startSwitch;

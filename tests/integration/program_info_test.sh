@@ -46,6 +46,19 @@ done
 run "$cli" help
 cmp -s "$work/out" "$work/help" || fail "kelvara-cli help differs from --help"
 
+# The window's help tells of its one command without a window.
+run "$kelvara" --help
+grep -q -- "^kelvara --export-png " "$work/out" || fail "kelvara --help does not name --export-png"
+
+# Every help text fits a terminal of 80 columns, counted in characters, not bytes.
+wide() { LC_ALL=C.UTF-8 grep '^.\{81,\}$' "$work/out" | sed "s|^|$1: |"; }
+for help in "$kelvara --help" "$cli --help" "$cli run --help" "$cli detect --help" "$cli ports --help" \
+    "$cli record yt --help" "$cli record xy --help" "$cli record bit --help" "$box --help"; do
+    run $help
+    too_wide=$(wide "${help##*/}")
+    [ -z "$too_wide" ] || fail "help wider than 80 columns: $too_wide"
+done
+
 # Every kind the help names, serial and USB, is in the message of a missing --kind.
 run "$box" --help
 kinds=$(awk '/^Serielle Arten:/ {on = 1; next} on && /^$/ {on = 0} on {print $1}' "$work/out")

@@ -365,6 +365,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, RunnerWays,
                                            WayCase{"OnThisThread", Way::OnThisThread}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A "Warte" at full speed on the real clock: the steps that only find the wait still
+// running are slept through, and the line after it still runs once the wait is over.
+TEST_P(RunnerWays, WithoutAPauseAWaitIsSleptThroughNotSpunThrough) {
+    SteadyClock clock;
+    Device device{clock};
+    TableKeyState keys;
+    VectorLineList list{InterpreterRig::ToCp1252(Program({"Warte 0,5 Sekunden", "Schreibe danach"}))};
+    VectorOutputLines output;
+    Interpreter interpreter{device, clock, keys, PlainNumbers};
+    FakeDisplay display;
+    FakeMenu menu;
+    CountingQueue counting;
+    const bool here = GetParam().way == Way::OnThisThread;
+    std::optional<Runner> runner;
+    if (here) runner.emplace(output, list, display, menu, interpreter);
+    else runner.emplace(output, list, display, menu, interpreter, counting);
+    runner->RxSlider1Change(5);
+    runner->BatchMs = GetParam().way == Way::Batched ? 2 : 60000;
+    const uint32_t started = clock.NowMs();
+    runner->Start();
+    if (here) EXPECT_TRUE(runner->RunHere([] {}, std::nullopt));
+    else
+        while (runner->IsRunning()) counting.queue.RunPending(1000);
+    const uint32_t took = clock.NowMs() - started;
+    runner->Shutdown();
+    EXPECT_EQ(output.lines, std::vector<std::string>{"DANACH"});
+    EXPECT_GE(took, 500u);
+    // Spinning runs hundreds of thousands of steps in half a second; sleeping, a few
+    // per slice and those of the last millisecond.
+    EXPECT_LT(runner->StepsRun(), 5000u);
+}
+
 TEST(Runner, WithoutAPauseOneHandOverRunsManyStepsAndWithAPauseOneEach) {
     SiosRun fast;
     const int fastHandOvers = RunTheWay(fast, Way::WholeRunInOneHandOver, 5);

@@ -377,6 +377,37 @@ TEST(MeasurementFile, XyAndBitRecordingsSavedAndOpenedAreTheRecordingsMade) {
     ExpectSamePainting(bo.Repaint(), bs.Repaint());
 }
 
+// Samples from before a trigger are saved with negative times; opened, the time axis
+// starts at their share of the sweep as it did while recording, and a file without any
+// gives the recorder its own axis back.
+TEST(MeasurementFile, AnOpenedTriggeredSweepKeepsItsLeadOnTheTimeAxis) {
+    struct Case {
+        int negatives;
+        double xmin, xmax;
+    };
+    for (const Case c : {Case{10, -0.2, 0.8}, Case{25, -0.5, 0.5}, Case{9, -0.18, 0.82}, Case{0, 0, 1}}) {
+        Station s, b;
+        YtRecorder::ApplyLayout(s.diagram);
+        BitRecorder::ApplyLayout(b.diagram);
+        YtRecorder yt(s.device, s.clock, s.scale, s.diagram, s.timer, s.startSwitch);
+        BitRecorder bit(b.device, b.clock, b.diagram, b.timer, b.startSwitch);
+        MeasurementHeader h = YtHeader();
+        h.TimeBaseEntry = 0; // 1 s, 50 samples
+        std::vector<MeasurementRow> rows;
+        for (int i = 0; i < 50; ++i) rows.push_back({(i - c.negatives) * 0.02 + 0.003, 1, 1, 1});
+        // A triggered file first, so that the last case must also put the axis back.
+        ShowMeasurement({h, {{false, {{-0.1, 1, 1, 1}, {0, 1, 1, 1}}}}}, yt, s.scale);
+        ShowMeasurement({h, {{false, rows}}}, yt, s.scale);
+        h.Recorder = RecorderKind::Bit;
+        ShowMeasurement({h, {{false, {{-0.1, 1, 1, 1}, {0, 1, 1, 1}}}}}, bit);
+        ShowMeasurement({h, {{false, rows}}}, bit);
+        for (const TDiagram* d : {&s.diagram, &b.diagram}) {
+            EXPECT_DOUBLE_EQ(d->Xmin(), c.xmin) << c.negatives;
+            EXPECT_DOUBLE_EQ(d->Xmax(), c.xmax) << c.negatives;
+        }
+    }
+}
+
 TEST(MeasurementFile, VoltsBeyondTheRangeAreKeptAsTheRecorderDrawsItsLimits) {
     Station s;
     YtRecorder::ApplyLayout(s.diagram);
