@@ -25,7 +25,7 @@ TEST(Result, CarriesTheValueOrTheReason) {
     EXPECT_STREQ(Status::Failed("gone").reason(), "gone");
 }
 
-// Each way an open fails has its own reason; the spec-level operation still answers 0.
+// Each way an open fails has its own reason; OpenSerialPort itself still answers 0.
 TEST(Result, OpeningAPortTellsWhyItFailed) {
     struct Case {
         const char* name;
