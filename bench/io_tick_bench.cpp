@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "app/app_font.h"
 #include "app/io_page.h"
 #include "app/main_window.h"
 #include "doubles/fake_clock.h"
@@ -34,13 +33,3 @@ void BM_IoPageTick(benchmark::State& state) {
 BENCHMARK(BM_IoPageTick);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    SetApplicationFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 #include "app/analog_meter.h"
-#include "app/app_font.h"
 #include "paint/analog_meter.h"
 #include "doubles/recording_surface.h"
 #include "widgets/qt_surface.h"
@@ -68,13 +67,3 @@ void BM_MeterHostValueShown(benchmark::State& state) {
 BENCHMARK(BM_MeterHostValueShown)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    SetApplicationFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

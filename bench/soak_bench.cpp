@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_font.h"
 #include "app/main_window.h"
 #include "common/clock.h"
 #include "integration/box_process.h"
@@ -168,13 +167,3 @@ void BM_SoakWithUnplugs(benchmark::State& state) {
 BENCHMARK(BM_SoakWithUnplugs)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    SetApplicationFont();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
