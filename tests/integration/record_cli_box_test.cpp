@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "output_line.h"
 #include "temp_folder.h"
 #include "usb_box_server.h"
 
@@ -22,6 +23,7 @@ using kelvara::box::UsbBoxServer;
 
 namespace {
 
+using kelvara::test::NextLine;
 using kelvara::test::TempFolder;
 
 // The command's standard output, line by line as it comes; its errors go to a file.
@@ -36,13 +38,7 @@ struct Cli {
     ~Cli() {
         if (out) pclose(out);
     }
-    std::string Line() {
-        char buf[256];
-        if (!out || !std::fgets(buf, sizeof buf, out)) return "<end>";
-        std::string l = buf;
-        if (!l.empty() && l.back() == '\n') l.pop_back();
-        return l;
-    }
+    std::string Line() { return NextLine(out); }
     int Finish() {
         const int status = pclose(out);
         out = nullptr;

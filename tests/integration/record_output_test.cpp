@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recorders/measurement_file.h"
+#include "output_line.h"
 #include "temp_folder.h"
 #include "usb_box_server.h"
 
@@ -21,6 +22,7 @@ using namespace kelvara;
 
 namespace {
 
+using kelvara::test::NextLine;
 using kelvara::test::TempFolder;
 
 std::string Contents(const std::string& path) {
@@ -59,13 +61,7 @@ struct Cli {
         if (out) std::fclose(out);
         if (pid > 0) Finish();
     }
-    std::string Line() {
-        char buf[256];
-        if (!out || !std::fgets(buf, sizeof buf, out)) return "<end>";
-        std::string l = buf;
-        if (!l.empty() && l.back() == '\n') l.pop_back();
-        return l;
-    }
+    std::string Line() { return NextLine(out); }
     int Finish() {
         int status = -1;
         ::waitpid(pid, &status, 0);
