@@ -14,7 +14,7 @@
 // `DetectHardware` with the real termios port and the real clock, an empty USB folder
 // (255 device numbers tried, none there), and either no serial port at all or COM1 to
 // COM4 led to four pseudo-terminals that never answer. The floor (`floor_ms`) is what the
-// probes themselves prescribe: per probe 12 bytes × 2 ms of busy waiting, 10 ms after the
+// probes themselves prescribe: per probe 12 bytes × 2 ms of waiting, 10 ms after the
 // zero bytes and 210 ms for the reply that does not come (244 ms); the RS-Box stage of
 // each port 2 ms and 210 ms more (212 ms); so 4 × 244 + 212 = 1188 ms a port. With no
 // serial port the floor is 0: the time is the 255 USB opens and the 16 port look-ups.
