@@ -347,9 +347,11 @@ void MeasurementFiles::SaveClick(RecorderKind kind) {
                                    {QString::fromUtf8("Messungen (*.csv)")});
         SaveDialog->setDefaultSuffix("csv");
     }
+    SaveDialog->setDirectory(station.dialogFolder().Start());
     SaveDialog->selectFile(ProposedName(kind) + QStringLiteral(".csv"));
     if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
-    SaveMeasurement(kind, SaveDialog->selectedFiles().first());
+    const QString path = SaveDialog->selectedFiles().first();
+    if (SaveMeasurement(kind, path)) station.dialogFolder().Remember(path);
 }
 
 void MeasurementFiles::OpenClick() {
@@ -357,8 +359,10 @@ void MeasurementFiles::OpenClick() {
         OpenDialog = NewFileDialog(window, "MeasurementOpenDialog", QFileDialog::AcceptOpen,
                                    {QString::fromUtf8("Messungen (*.csv)"), QString::fromUtf8("Alle Dateien (*)")});
     }
+    OpenDialog->setDirectory(station.dialogFolder().Start());
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
-    OpenMeasurement(OpenDialog->selectedFiles().first());
+    const QString path = OpenDialog->selectedFiles().first();
+    if (OpenMeasurement(path)) station.dialogFolder().Remember(path);
 }
 
 void MeasurementFiles::ImageClick(RecorderKind kind) {
@@ -369,6 +373,7 @@ void MeasurementFiles::ImageClick(RecorderKind kind) {
             d->setDefaultSuffix(f == kSvg ? "svg" : "png");
         });
     }
+    ImageDialog->setDirectory(station.dialogFolder().Start());
     ImageDialog->selectFile(ProposedName(kind));
     if (ImageDialog->exec() != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
     const QString filter = ImageDialog->selectedNameFilter();
@@ -378,7 +383,7 @@ void MeasurementFiles::ImageClick(RecorderKind kind) {
         if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path.chop(4);
         path += QStringLiteral(".svg");
     }
-    SaveChartImage(kind, path, filter == kPng4 ? 4 : filter == kPng2 ? 2 : 1);
+    if (SaveChartImage(kind, path, filter == kPng4 ? 4 : filter == kPng2 ? 2 : 1)) station.dialogFolder().Remember(path);
 }
 
 void MeasurementFiles::PrintClick(RecorderKind kind) {

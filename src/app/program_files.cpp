@@ -36,8 +36,8 @@ std::vector<std::string> AllLines(const LineList& lines) {
 
 } // namespace
 
-ProgramFiles::ProgramFiles(QWidget* w, LineList& l, std::function<void()> reset)
-    : QObject(w), window(w), lines(l), resetRun(std::move(reset)) {}
+ProgramFiles::ProgramFiles(QWidget* w, LineList& l, std::function<void()> reset, FileDialogFolder& f)
+    : QObject(w), window(w), lines(l), resetRun(std::move(reset)), folder(f) {}
 
 QFileDialog* ProgramFiles::OpenDialog1() {
     if (openDialog) return openDialog;
@@ -68,15 +68,15 @@ QFileDialog* ProgramFiles::SaveDialog1() {
 // The print dialog refers to the printer, so it goes first.
 ProgramFiles::~ProgramFiles() { delete PrintDialog1.data(); }
 
-QString ProgramFiles::DialogFolder() const {
-    if (!lastFolder.isEmpty() && QDir(lastFolder).exists()) return lastFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QDir(documents).exists()) return documents;
-    return QDir::homePath();
+QString ProgramFiles::DialogFolder() const { return folder.Start(); }
+
+void ProgramFiles::FollowFolder(QFileDialog* dialog) const {
+    const QString start = DialogFolder();
+    if (dialog->directory().absolutePath() != QDir(start).absolutePath()) dialog->setDirectory(start);
 }
 
 void ProgramFiles::Remember(const QString& path) {
-    lastFolder = QFileInfo(path).absolutePath();
+    folder.Remember(path);
     for (QFileDialog* dialog : {openDialog, saveDialog})
         if (dialog) dialog->setDirectory(DialogFolder());
 }
@@ -196,6 +196,7 @@ void ProgramFiles::Neu1Click() {
 
 void ProgramFiles::ffnen1Click() {
     if (!AskToSaveChanges()) return;
+    FollowFolder(OpenDialog1());
     if (OpenDialog1()->exec() != QDialog::Accepted) return;
     const QStringList chosen = OpenDialog1()->selectedFiles();
     if (!chosen.isEmpty()) LoadProgramFile(chosen.first());
@@ -204,6 +205,7 @@ void ProgramFiles::ffnen1Click() {
 void ProgramFiles::Speichern1Click() { SaveWithDialog(); }
 
 bool ProgramFiles::SaveWithDialog() {
+    FollowFolder(SaveDialog1());
     if (SaveDialog1()->exec() != QDialog::Accepted) return false;
     const QStringList chosen = SaveDialog1()->selectedFiles();
     return !chosen.isEmpty() && SaveProgramFile(chosen.first());

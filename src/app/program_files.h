@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_dialog_folder.h"
 #include "program/program_file.h"
 
 class QFileDialog;
@@ -28,7 +29,7 @@ class ProgramFiles : public QObject {
 public:
     // owner: the page that owns the dialogs; the title of its window names the loaded
     // file. resetRun: the interpreter's reset after a new or loaded program.
-    ProgramFiles(QWidget* owner, LineList& lines, std::function<void()> resetRun);
+    ProgramFiles(QWidget* owner, LineList& lines, std::function<void()> resetRun, FileDialogFolder& folder);
     ~ProgramFiles() override;
 
     // Built on first use, as the print dialog: they cost start-up more than the rest of
@@ -77,12 +78,14 @@ private:
     // The save dialog, then the save; whether the program was saved.
     bool SaveWithDialog();
     void Remember(const QString& path);
+    // A kept dialog follows the folder remembered since it last opened.
+    void FollowFolder(QFileDialog* dialog) const;
 
     QWidget* window;
     LineList& lines;
     std::function<void()> resetRun;
     std::unique_ptr<QPrinter> printer;
-    QString lastFolder;
+    FileDialogFolder& folder;
     std::vector<std::string> unchanged;
     QFileDialog* openDialog = nullptr;
     QFileDialog* saveDialog = nullptr;

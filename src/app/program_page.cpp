@@ -53,7 +53,7 @@ ProgramPage::ProgramPage(Station& s) : QWidget(nullptr), station(s) {
     Splitter1->setStretchFactor(1, 1);
     tabs = std::make_unique<CommandTabs>(PageControl2);
     programEditor = new ProgramEditor(ListBox1, *listLines, *tabs, this);
-    programFiles = new ProgramFiles(this, *listLines, [this] { ResetRun(); });
+    programFiles = new ProgramFiles(this, *listLines, [this] { ResetRun(); }, station.dialogFolder());
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/file_dialog_folder.h"
 #include "hardware/device.h"
 #include "common/clock.h"
 #include "hardware/box_kinds.h"
@@ -66,6 +67,9 @@ public:
     void LeaveDeviceUse();
     void WakeDeviceUsers();
 
+    // The folder the file dialogs of every page start in.
+    FileDialogFolder& dialogFolder() { return folder; }
+
 public slots:
     // "Hardware ignorieren", and the fallback of every poller whose read fails: closes the
     // hardware, so that the simulation answers, and tells hardwareLost.
@@ -85,6 +89,7 @@ private:
     Clock& clk;
     Device dev;
     VoltageScale scale;
+    FileDialogFolder folder;
     std::unique_ptr<QtKeyState> keyState;
     std::unique_ptr<Interpreter> interp;
     bool searching = false;
