@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -25,6 +26,8 @@
 #include "app/diagram_widget.h"
 #include "app/main_window.h"
 #include "app/measurement_files.h"
+#include "app/program_files.h"
+#include "app/program_page.h"
 #include "app/xy_page.h"
 #include "app/yt_page.h"
 #include "doubles/fake_clock.h"
@@ -361,6 +364,39 @@ private slots:
             QVERIFY(!MeasurementFiles::ReadMeasurementFile(c.path, m, error));
             QVERIFY2(error.contains(c.path) && error.contains(QString::fromUtf8(c.reason)), qPrintable(error));
         }
+    }
+
+    void theMeasurementDialogsStartWhereTheLastProgramOrMeasurementWas() {
+        TempFolder t;
+        const QString programs = QDir(t.Path("programme")).absolutePath();
+        QVERIFY(QDir().mkpath(programs));
+        Window w;
+        QVERIFY(w.form.programPage()->files().SaveProgramFile(programs + "/a.kvp"));
+        const auto folderAsItOpens = [&](QMenu* menu, const QString& entry) {
+            QString shown;
+            AnswerNextModal([&](QWidget* dialog) {
+                if (auto* d = qobject_cast<QFileDialog*>(dialog)) shown = d->directory().absolutePath();
+                static_cast<QDialog*>(dialog)->reject();
+            });
+            Entry(menu, entry)->trigger();
+            return shown;
+        };
+        QCOMPARE(folderAsItOpens(w.form.ytPage()->PopupMenu2, "Messung öffnen ..."), programs);
+        QCOMPARE(folderAsItOpens(w.form.xyPage()->xymenu, "Bild speichern ..."), programs);
+
+        // A measurement saved elsewhere moves the program dialogs along.
+        const QString measurements = QDir(t.Path("messungen")).absolutePath();
+        QVERIFY(QDir().mkpath(measurements));
+        AnswerFileDialog(measurements + "/m.csv");
+        Entry(w.form.bitPage()->ddmenu, "Messung speichern ...")->trigger();
+        QVERIFY(QFile::exists(measurements + "/m.csv"));
+        QString shown;
+        AnswerNextModal([&](QWidget* dialog) {
+            if (auto* d = qobject_cast<QFileDialog*>(dialog)) shown = d->directory().absolutePath();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        w.form.programPage()->files().ffnen1Click();
+        QCOMPARE(shown, measurements);
     }
 
     void openingIsOffWhileASweepRuns() {
