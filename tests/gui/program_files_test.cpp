@@ -28,13 +28,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/command_tabs.h"
-#include "app/file_names.h"
-#include "app/file_size_signal.h"
-#include "app/main_window.h"
-#include "app/program_files.h"
-#include "app/program_page.h"
-#include "app/run_tab.h"
+#include "app/pages/command_tabs.h"
+#include "app/files/file_names.h"
+#include "app/files/file_size_signal.h"
+#include "app/window/main_window.h"
+#include "app/files/program_files.h"
+#include "app/pages/program_page.h"
+#include "app/pages/run_tab.h"
 #include "gui/modal_answer.h"
 #include "doubles/fake_clock.h"
 

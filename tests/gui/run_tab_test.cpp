@@ -9,10 +9,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/program_page.h"
-#include "app/qt_key_state.h"
-#include "app/run_tab.h"
+#include "app/window/main_window.h"
+#include "app/pages/program_page.h"
+#include "app/seams/qt_key_state.h"
+#include "app/pages/run_tab.h"
 #include "doubles/fake_clock.h"
 #include "gui/program_alone.h"
 
