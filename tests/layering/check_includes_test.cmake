@@ -52,7 +52,7 @@ set(app_cases
   "window|-"
   "pages|pages/page_knows_window.cpp:5: app/window/main_window.h"
   "charts|charts/chart_knows_page.h:3: app/pages/yt_page.h,charts/chart_knows_page.h:5: app/window/help_window.h"
-  "files|files/file_knows_window.cpp:3: app/window/main_window.h"
+  "files|files/file_knows_window.cpp:3: app/pages/bit_page.h,files/file_knows_window.cpp:4: app/window/main_window.h"
   "station|station/station_knows_files.cpp:1: app/files/program_files.h"
   "seams|seams/seam_knows_station.cpp:2: app/station/station.h,seams/seam_knows_station.cpp:3: app/charts/analog_meter.h")
 foreach(case IN LISTS app_cases)

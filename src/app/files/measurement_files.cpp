@@ -16,13 +16,12 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-#include "app/pages/bit_page.h"
 #include "app/charts/diagram_widget.h"
+#include "app/charts/recorder_page.h"
 #include "app/station/station.h"
 #include "app/seams/user_number_format.h"
-#include "app/pages/xy_page.h"
-#include "app/pages/yt_page.h"
 #include "recorders/recorder_measurement.h"
+#include "recorders/sweep.h"
 #include "widgets/rx_switch.h"
 
 namespace kelvara::gui {
@@ -51,25 +50,32 @@ QFileDialog* NewFileDialog(QWidget* parent, const char* name, QFileDialog::Accep
 
 } // namespace
 
-MeasurementFiles::MeasurementFiles(QWidget* w, Station& s, YtPage& y, XyPage& x, BitPage& b,
+MeasurementFiles::MeasurementFiles(QWidget* w, Station& s, const std::vector<RecorderPage*>& pages,
                                    std::function<void(QWidget*)> show, std::function<QString()> hw)
-    : QObject(w), window(w), station(s), yt(y), xy(x), bit(b), showPage(std::move(show)), hardware(std::move(hw)),
-      recorders{{{RecorderKind::Yt, &y, y.YTDiagram, y.PopupMenu2, y.ytswitch},
-                 {RecorderKind::Xy, &x, x.xydiagram, x.xymenu, x.xyswitch},
-                 {RecorderKind::Bit, &b, b.dddiagram, b.ddmenu, b.ddswitch}}} {
-    for (Recorder& r : recorders) AddEntries(r);
+    : QObject(w), window(w), station(s), showPage(std::move(show)), hardware(std::move(hw)) {
+    for (RecorderPage* page : pages)
+        recorders.push_back(std::make_unique<Recorder>(*page));
+    for (auto& r : recorders) AddEntries(*r);
 }
+
+MeasurementFiles::Recorder::Recorder(RecorderPage& p)
+    : page(p), kind(p.Kind()), chart(p.Chart()), menu(p.ChartMenu()), start(p.StartSwitch()) {}
 
 MeasurementFiles::~MeasurementFiles() { delete PrintDialog.data(); } // it refers to the printer
 
-MeasurementFiles::Recorder& MeasurementFiles::Of(RecorderKind kind) { return recorders[static_cast<size_t>(kind)]; }
+MeasurementFiles::Recorder& MeasurementFiles::Of(RecorderKind kind) {
+    return const_cast<Recorder&>(std::as_const(*this).Of(kind));
+}
 
 const MeasurementFiles::Recorder& MeasurementFiles::Of(RecorderKind kind) const {
-    return recorders[static_cast<size_t>(kind)];
+    for (const auto& r : recorders)
+        if (r->kind == kind) return *r;
+    return *recorders.front(); // every kind a file names has its page
 }
 
 void MeasurementFiles::AddEntries(Recorder& r) {
     const RecorderKind kind = r.kind;
+    Sweep* const sweep = r.page.SweepOf();
     // Right after the chart's own entries, before the separator of the chart tools.
     QAction* before = nullptr;
     for (QAction* a : r.menu->actions())
@@ -94,10 +100,10 @@ void MeasurementFiles::AddEntries(Recorder& r) {
     // Opening would overwrite the sweep being taken.
     connect(r.menu, &QMenu::aboutToShow, this, [this, kind] {
         bool sampling = false;
-        for (const Recorder& any : recorders) sampling = sampling || any.start->StateOn();
+        for (const auto& any : recorders) sampling = sampling || any->start->StateOn();
         Of(kind).open->setEnabled(!sampling);
     });
-    if (Sweep* sweep = SweepOf(kind)) {
+    if (sweep) {
         sweep->OnSweepEnded = [this, kind, sweep] {
             Recorder& ended = Of(kind);
             if (!sweep->Dauer) return;
@@ -122,22 +128,8 @@ void MeasurementFiles::AddEntries(Recorder& r) {
     });
 }
 
-int MeasurementFiles::Count(RecorderKind kind) {
-    switch (kind) {
-    case RecorderKind::Yt: return yt.recorder().Count;
-    case RecorderKind::Xy: return xy.recorder().XyCount;
-    case RecorderKind::Bit: return bit.recorder().Count;
-    }
-    return 0;
-}
-
 Measurement MeasurementFiles::Taken(RecorderKind kind) {
-    Measurement m;
-    switch (kind) {
-    case RecorderKind::Yt: m = TakeMeasurement(yt.recorder(), station.voltageScale()); break;
-    case RecorderKind::Xy: m = TakeMeasurement(xy.recorder(), station.voltageScale()); break;
-    case RecorderKind::Bit: m = TakeMeasurement(bit.recorder()); break;
-    }
+    Measurement m = Of(kind).page.KeptMeasurement();
     m.Header.Start = Of(kind).startTime;
     m.Header.Hardware = Of(kind).hardware;
     return m;
@@ -148,20 +140,9 @@ Measurement MeasurementFiles::Recording(RecorderKind kind) {
     const Recorder& r = Of(kind);
     if (m.Blocks.back().Rows.empty()) m.Blocks.pop_back(); // Dauer's next sweep, not begun yet
     m.Blocks.insert(m.Blocks.begin(), r.earlier.begin(), r.earlier.end());
-    std::vector<MeasurementBlock> refs;
-    if (kind == RecorderKind::Yt) refs = ReferenceBlocks(yt.recorder(), station.voltageScale());
-    if (kind == RecorderKind::Xy) refs = ReferenceBlocks(xy.recorder(), station.voltageScale());
+    const std::vector<MeasurementBlock> refs = r.page.ReferenceMeasurements();
     m.Blocks.insert(m.Blocks.end(), refs.begin(), refs.end());
     return m;
-}
-
-Sweep* MeasurementFiles::SweepOf(RecorderKind kind) {
-    switch (kind) {
-    case RecorderKind::Yt: return &yt.recorder();
-    case RecorderKind::Bit: return &bit.recorder();
-    case RecorderKind::Xy: break;
-    }
-    return nullptr;
 }
 
 void MeasurementFiles::ShowError(const QString& text) { QMessageBox::warning(window, kTitle, text); }
@@ -242,27 +223,13 @@ bool MeasurementFiles::OpenMeasurement(const QString& path) {
 void MeasurementFiles::Show(const Measurement& m) {
     const MeasurementHeader& h = m.Header;
     const RecorderKind kind = h.Recorder;
-    switch (kind) {
-    case RecorderKind::Yt:
-        ShowMeasurement(m, yt.recorder(), station.voltageScale());
-        yt.Timeyt->setCurrentIndex(h.TimeBaseEntry);
-        yt.ytchannel->setCurrentIndex(h.Channel);
-        break;
-    case RecorderKind::Xy:
-        ShowMeasurement(m, xy.recorder(), station.voltageScale());
-        xy.xytime->setCurrentIndex(h.SpeedEntry);
-        break;
-    case RecorderKind::Bit:
-        ShowMeasurement(m, bit.recorder());
-        bit.timedd->setCurrentIndex(h.TimeBaseEntry);
-        break;
-    }
+    Of(kind).page.ShowMeasurement(m);
     Recorder& r = Of(kind);
     r.unsaved = false;
     r.earlier.clear();
     r.startTime = h.Start;
     r.hardware = h.Hardware;
-    if (showPage) showPage(r.page);
+    if (showPage) showPage(r.page.Page());
 }
 
 bool MeasurementFiles::SaveChartImage(RecorderKind kind, const QString& path, int scale) {
@@ -313,9 +280,10 @@ bool MeasurementFiles::PrintChart(RecorderKind kind, QPrinter& device) {
 }
 
 bool MeasurementFiles::MayClose() {
-    for (Recorder& r : recorders) {
-        if (!r.unsaved || (Count(r.kind) == 0 && r.earlier.empty())) continue;
-        if (showPage) showPage(r.page);
+    for (auto& each : recorders) {
+        Recorder& r = *each;
+        if (!r.unsaved || (r.page.KeptSamples() == 0 && r.earlier.empty())) continue;
+        if (showPage) showPage(r.page.Page());
         QMessageBox ask(QMessageBox::Question, kTitle, QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"),
                         QMessageBox::NoButton, window);
         QPushButton* yes = ask.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);

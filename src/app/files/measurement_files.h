@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,18 +16,12 @@ class QPrintDialog;
 class QPrinter;
 class QWidget;
 
-namespace kelvara {
-class Sweep;
-}
-
 namespace kelvara::gui {
 
-class BitPage;
 class DiagramWidget;
+class RecorderPage;
 class Station;
 class TRxSwitch;
-class XyPage;
-class YtPage;
 
 // The recorders' measurements as files: "Messung speichern ...", "Messung öffnen ...",
 // "Bild speichern ..." and "Drucken ..." after the entries of each chart's menu, dropped
@@ -36,8 +29,9 @@ class YtPage;
 class MeasurementFiles : public QObject {
     Q_OBJECT
 public:
-    // showPage brings a recorder's page to the front; hardware gives the status line.
-    MeasurementFiles(QWidget* window, Station& station, YtPage& yt, XyPage& xy, BitPage& bit,
+    // One set of entries for each recorder page; showPage brings one to the front, hardware
+    // gives the status line.
+    MeasurementFiles(QWidget* window, Station& station, const std::vector<RecorderPage*>& pages,
                      std::function<void(QWidget* page)> showPage, std::function<QString()> hardware);
     ~MeasurementFiles() override;
 
@@ -78,10 +72,9 @@ public:
 
 private:
     struct Recorder {
-        Recorder(RecorderKind k, QWidget* p, DiagramWidget* c, QMenu* m, TRxSwitch* s)
-            : kind(k), page(p), chart(c), menu(m), start(s) {}
+        explicit Recorder(RecorderPage& p);
+        RecorderPage& page;
         RecorderKind kind;
-        QWidget* page;
         DiagramWidget* chart;
         QMenu* menu;
         TRxSwitch* start;
@@ -98,8 +91,6 @@ private:
     void AddEntries(Recorder& r);
     Measurement Taken(RecorderKind kind);    // the sweep shown
     Measurement Recording(RecorderKind kind); // with Dauer's earlier sweeps and the references
-    Sweep* SweepOf(RecorderKind kind);
-    int Count(RecorderKind kind);
     void ShowError(const QString& text);
     void SaveClick(RecorderKind kind);
     void OpenClick();
@@ -108,12 +99,9 @@ private:
 
     QWidget* window;
     Station& station;
-    YtPage& yt;
-    XyPage& xy;
-    BitPage& bit;
     std::function<void(QWidget*)> showPage;
     std::function<QString()> hardware;
-    std::array<Recorder, 3> recorders;
+    std::vector<std::unique_ptr<Recorder>> recorders;
     std::unique_ptr<QPrinter> printer;
 };
 

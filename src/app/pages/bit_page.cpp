@@ -21,6 +21,7 @@
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
+#include "recorders/recorder_measurement.h"
 
 namespace kelvara::gui {
 
@@ -113,5 +114,15 @@ void BitPage::ddcolorselChange(int entry) { colordd->setColorValue(rec->ddcolors
 void BitPage::colorddChange() { rec->colorddChange(colordd->ColorValue()); }
 
 void BitPage::MenuItem1Click() { CopyLinesAsText(*ddmemo, rec->TextLines(UserNumberFormat())); }
+
+int BitPage::KeptSamples() const { return rec->Count; }
+
+Measurement BitPage::KeptMeasurement() const { return TakeMeasurement(*rec); }
+
+void BitPage::ShowMeasurement(const Measurement& m) {
+    const MeasurementHeader& h = m.Header;
+    kelvara::ShowMeasurement(m, *rec);
+    timedd->setCurrentIndex(h.TimeBaseEntry);
+}
 
 } // namespace kelvara::gui

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/charts/recorder_adapters.h"
+#include "app/charts/recorder_page.h"
 #include "recorders/bit_recorder.h"
 
 class QCheckBox;
@@ -20,13 +21,23 @@ class TRxSwitch;
 
 // Page "Bit-Schreiber": the eight digital inputs as square waves over the chosen time
 // base. The controls mirror their choices into the recorder, whose handlers do the work.
-class BitPage : public QWidget {
+class BitPage : public QWidget, public RecorderPage {
     Q_OBJECT
 public:
     explicit BitPage(Station& station);
     ~BitPage() override;
 
     BitRecorder& recorder() { return *rec; }
+
+    RecorderKind Kind() const override { return RecorderKind::Bit; }
+    QWidget* Page() override { return this; }
+    DiagramWidget* Chart() const override { return dddiagram; }
+    QMenu* ChartMenu() const override { return ddmenu; }
+    TRxSwitch* StartSwitch() const override { return ddswitch; }
+    int KeptSamples() const override;
+    Measurement KeptMeasurement() const override;
+    void ShowMeasurement(const Measurement& m) override;
+    Sweep* SweepOf() override { return rec.get(); }
 
     DiagramWidget* dddiagram = nullptr;
     TRxSwitch* ddswitch = nullptr;

@@ -22,6 +22,7 @@
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
+#include "recorders/recorder_measurement.h"
 
 namespace kelvara::gui {
 
@@ -196,5 +197,17 @@ void XyPage::xycolorselChange(int entry) { colorxy->setColorValue(rec->xycolorse
 void XyPage::colorxyChange() { rec->colorxyChange(colorxy->ColorValue()); }
 
 void XyPage::KopierenalsText2Click() { CopyLinesAsText(*xymemo, rec->TextLines(UserNumberFormat())); }
+
+int XyPage::KeptSamples() const { return rec->XyCount; }
+
+Measurement XyPage::KeptMeasurement() const { return TakeMeasurement(*rec, station.voltageScale()); }
+
+std::vector<MeasurementBlock> XyPage::ReferenceMeasurements() const { return ReferenceBlocks(*rec, station.voltageScale()); }
+
+void XyPage::ShowMeasurement(const Measurement& m) {
+    const MeasurementHeader& h = m.Header;
+    kelvara::ShowMeasurement(m, *rec, station.voltageScale());
+    xytime->setCurrentIndex(h.SpeedEntry);
+}
 
 } // namespace kelvara::gui

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/charts/recorder_adapters.h"
+#include "app/charts/recorder_page.h"
 #include "recorders/xy_recorder.h"
 
 class QComboBox;
@@ -21,13 +22,23 @@ class TRxSwitch;
 
 // Page "XY-Schreiber": input B against input A. Its timer runs from creation on every
 // page and is never stopped; the controls mirror their choices into the recorder.
-class XyPage : public QWidget {
+class XyPage : public QWidget, public RecorderPage {
     Q_OBJECT
 public:
     explicit XyPage(Station& station);
     ~XyPage() override;
 
     XyRecorder& recorder() { return *rec; }
+
+    RecorderKind Kind() const override { return RecorderKind::Xy; }
+    QWidget* Page() override { return this; }
+    DiagramWidget* Chart() const override { return xydiagram; }
+    QMenu* ChartMenu() const override { return xymenu; }
+    TRxSwitch* StartSwitch() const override { return xyswitch; }
+    int KeptSamples() const override;
+    Measurement KeptMeasurement() const override;
+    std::vector<MeasurementBlock> ReferenceMeasurements() const override;
+    void ShowMeasurement(const Measurement& m) override;
 
     DiagramWidget* xydiagram = nullptr;
     QWidget* StatusBar2 = nullptr;

@@ -21,6 +21,7 @@
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
+#include "recorders/recorder_measurement.h"
 
 namespace kelvara::gui {
 
@@ -140,5 +141,18 @@ void YtPage::ColorytChange() { rec->ColorytChange(Coloryt->ColorValue()); }
 void YtPage::Kopieren1Click() { CopyWindowPicture(*window()); }
 
 void YtPage::KopierenalsText1Click() { CopyLinesAsText(*ytmemo, rec->TextLines(UserNumberFormat())); }
+
+int YtPage::KeptSamples() const { return rec->Count; }
+
+Measurement YtPage::KeptMeasurement() const { return TakeMeasurement(*rec, station.voltageScale()); }
+
+std::vector<MeasurementBlock> YtPage::ReferenceMeasurements() const { return ReferenceBlocks(*rec, station.voltageScale()); }
+
+void YtPage::ShowMeasurement(const Measurement& m) {
+    const MeasurementHeader& h = m.Header;
+    kelvara::ShowMeasurement(m, *rec, station.voltageScale());
+    Timeyt->setCurrentIndex(h.TimeBaseEntry);
+    ytchannel->setCurrentIndex(h.Channel);
+}
 
 } // namespace kelvara::gui

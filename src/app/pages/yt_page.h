@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/charts/recorder_adapters.h"
+#include "app/charts/recorder_page.h"
 #include "recorders/yt_recorder.h"
 
 class QCheckBox;
@@ -20,13 +21,24 @@ class TRxSwitch;
 
 // Page "TY-Schreiber": the Y-t recorder of the analog inputs. The controls mirror their
 // choices into the recorder, whose handlers do the work.
-class YtPage : public QWidget {
+class YtPage : public QWidget, public RecorderPage {
     Q_OBJECT
 public:
     explicit YtPage(Station& station);
     ~YtPage() override;
 
     YtRecorder& recorder() { return *rec; }
+
+    RecorderKind Kind() const override { return RecorderKind::Yt; }
+    QWidget* Page() override { return this; }
+    DiagramWidget* Chart() const override { return YTDiagram; }
+    QMenu* ChartMenu() const override { return PopupMenu2; }
+    TRxSwitch* StartSwitch() const override { return ytswitch; }
+    int KeptSamples() const override;
+    Measurement KeptMeasurement() const override;
+    std::vector<MeasurementBlock> ReferenceMeasurements() const override;
+    void ShowMeasurement(const Measurement& m) override;
+    Sweep* SweepOf() override { return rec.get(); }
 
     DiagramWidget* YTDiagram = nullptr;
     TRxSwitch* ytswitch = nullptr;

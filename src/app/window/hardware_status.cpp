@@ -6,11 +6,9 @@
 #include <QMenu>
 #include <QStatusBar>
 
-#include "app/pages/bit_page.h"
+#include "app/charts/recorder_page.h"
 #include "app/pages/io_page.h"
 #include "app/pages/run_tab.h"
-#include "app/pages/xy_page.h"
-#include "app/pages/yt_page.h"
 #include "app/window/main_window.h"
 #include "widgets/text.h"
 #include "hardware/box_kinds.h"
@@ -61,8 +59,8 @@ void TForm1::HardFindClick() {
 
 void TForm1::EnableHardwareControls(bool on) {
     io->SetHardwareControlsEnabled(on);
-    for (QWidget* control : std::initializer_list<QWidget*>{yt->ytswitch, xy->xyswitch, bit->ddswitch, run->ButtonRUN})
-        control->setEnabled(on);
+    for (RecorderPage* page : recorderPages) page->StartSwitch()->setEnabled(on);
+    run->ButtonRUN->setEnabled(on);
 }
 
 void TForm1::CreatePopupMenu3() {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/charts/recorder_page.h"
 #include "app/pages/about_page.h"
 #include "app/pages/bit_page.h"
 #include "app/window/help_window.h"
@@ -76,17 +77,10 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     io->setObjectName("TabSheet2");
     PageControl1->addTab(io, "Ein-/Ausgänge");
 
-    yt = new YtPage(st);
-    yt->setObjectName("TabSheet3");
-    PageControl1->addTab(yt, "TY-Schreiber");
-
-    xy = new XyPage(st);
-    xy->setObjectName("TabSheet4");
-    PageControl1->addTab(xy, "XY-Schreiber");
-
-    bit = new BitPage(st);
-    bit->setObjectName("TabSheet5");
-    PageControl1->addTab(bit, "Bit-Schreiber");
+    // The recorders, each a page of its own; from here on the window knows them as a list.
+    AddRecorderPage(*(yt = new YtPage(st)), "TabSheet3");
+    AddRecorderPage(*(xy = new XyPage(st)), "TabSheet4");
+    AddRecorderPage(*(bit = new BitPage(st)), "TabSheet5");
 
     program = new ProgramPage(st);
     program->setObjectName("TabSheet6");
@@ -94,11 +88,13 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     run = new RunTab(st, *program);
     zoom = new WindowZoom(*this);
     measurements = new MeasurementFiles(
-        this, st, *yt, *xy, *bit, [this](QWidget* page) { PageControl1->setCurrentWidget(page); },
+        this, st, recorderPages, [this](QWidget* page) { PageControl1->setCurrentWidget(page); },
         [this] { return StatusLine(); });
 
     // The poll sets the recorders' start switches too, after its own.
-    io->AddPolledSwitches({yt->ytswitch, xy->xyswitch, bit->ddswitch});
+    QList<TRxSwitch*> starts;
+    for (RecorderPage* page : recorderPages) starts << page->StartSwitch();
+    io->AddPolledSwitches(starts);
     connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
     connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(SimulationStatusText())); });
     connect(&st, &Station::searchFinished, this, &TForm1::ShowFoundHardware);
@@ -226,6 +222,12 @@ void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // Loading may raise a message box; the file manager's drag must end first.
     QTimer::singleShot(0, this, [this, paths] { program->files().DropFiles(measurements->OpenDropped(paths)); });
+}
+
+void TForm1::AddRecorderPage(RecorderPage& page, const char* objectName) {
+    page.Page()->setObjectName(objectName);
+    PageControl1->addTab(page.Page(), page.Name());
+    recorderPages.push_back(&page);
 }
 
 void TForm1::SetActivePage(WindowPage page) {

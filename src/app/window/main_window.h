@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QStringList>
+#include <vector>
 
 #include "app/station/station.h"
 #include "app/window/window_page.h"
@@ -21,6 +22,7 @@ class ProgramPage;
 class YtPage;
 class XyPage;
 class BitPage;
+class RecorderPage;
 class RunTab;
 class WindowZoom;
 
@@ -58,6 +60,8 @@ public:
     XyPage* xyPage() const { return xy; }
     BitPage* bitPage() const { return bit; }
     RunTab* runTab() const { return run; }
+    // The recorder pages in the order of their tabs.
+    const std::vector<RecorderPage*>& RecorderPages() const { return recorderPages; }
     WindowZoom& windowZoom() { return *zoom; }
     MeasurementFiles* measurementFiles() const { return measurements; }
 
@@ -89,6 +93,7 @@ private:
     void CreatePopupMenu3();
     void ShowFoundHardware(int32_t kind);
     void EnableHardwareControls(bool on);
+    void AddRecorderPage(RecorderPage& page, const char* objectName);
 
     QStringList args;
     Station st;
@@ -100,6 +105,7 @@ private:
     XyPage* xy = nullptr;
     BitPage* bit = nullptr;
     RunTab* run = nullptr;
+    std::vector<RecorderPage*> recorderPages;
     WindowZoom* zoom = nullptr;
     MeasurementFiles* measurements = nullptr;
     bool shown = false;
