@@ -47,69 +47,113 @@ constexpr Choice Choices[] = {
 
 } // namespace
 
-ChartToolsHost::ChartToolsHost(DiagramWidget& c, QMenu& m) : QObject(&c), chart(c), menu(m) {
+namespace {
+
+// The Y-t and the bit recorder: time cursors on a sweep, its trigger.
+class SweepTarget final : public ChartToolTarget {
+public:
+    SweepTarget(Sweep& s, const VoltageScale& v, YtRecorder* r) : sweep(s), scale(v), references(r) {}
+    ChartView& View() override { return sweep.View; }
+    bool Recording() const override { return sweep.Running(); }
+    void ShowCursor(bool on, DiagramWidget& chart) override {
+        if (on != sweep.Cursors.Shown()) sweep.ToggleCursors();
+        chart.setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+    }
+    int CursorNear(DiagramWidget& chart, int px) override { return sweep.Cursors.Near(chart.diagram(), px); }
+    void MoveCursor(int cursor, double x) override { sweep.Cursors.Set(cursor, x); }
+    bool StepCursor(int steps) override {
+        if (!sweep.Cursors.Shown()) return false;
+        sweep.StepCursor(steps);
+        return true;
+    }
+    void PointerAt(int, int) override {}
+    Trigger* EditableTrigger() override { return &sweep.trigger; }
+    const VoltageScale* TriggerScale() const override { return &scale; }
+    bool KeepsReferences() const override { return references != nullptr; }
+    void KeepReference() override { references->KeepReference(); }
+    void ClearReferences() override { references->ClearReferences(); }
+
+private:
+    Sweep& sweep;
+    const VoltageScale& scale;
+    YtRecorder* references;
+};
+
+// The X-Y recorder: a readout of the point under the pointer, no time and no trigger.
+class XyTarget final : public ChartToolTarget {
+public:
+    XyTarget(XyRecorder& r, std::function<bool()> on) : rec(r), recording(std::move(on)) {}
+    ChartView& View() override { return rec.View; }
+    bool Recording() const override { return recording(); }
+    void ShowCursor(bool on, DiagramWidget& chart) override {
+        if (on != rec.PointReadout) rec.TogglePointReadout();
+        chart.setMouseTracking(on);
+    }
+    int CursorNear(DiagramWidget&, int) override { return -1; }
+    void MoveCursor(int, double) override {}
+    bool StepCursor(int) override { return false; }
+    void PointerAt(int px, int py) override { rec.PointAt(px, py); }
+    Trigger* EditableTrigger() override { return nullptr; }
+    const VoltageScale* TriggerScale() const override { return nullptr; }
+    bool KeepsReferences() const override { return true; }
+    void KeepReference() override { rec.KeepReference(); }
+    void ClearReferences() override { rec.ClearReferences(); }
+
+private:
+    XyRecorder& rec;
+    std::function<bool()> recording;
+};
+
+} // namespace
+
+ChartToolsHost::ChartToolsHost(DiagramWidget& c, QMenu& m, std::unique_ptr<ChartToolTarget> t)
+    : QObject(&c), chart(c), menu(m), target(std::move(t)) {
     menu.addSeparator();
     cursor = menu.addAction("Cursor");
     cursor->setObjectName("CursorItem");
     cursor->setCheckable(true);
     resetView = menu.addAction(FromCp1252("Ansicht zur\xFC" "cksetzen"));
     resetView->setObjectName("AnsichtZuruecksetzenItem");
+    connect(cursor, &QAction::toggled, this, [this](bool on) { target->ShowCursor(on, chart); });
+    connect(resetView, &QAction::triggered, this, [this] { target->View().Reset(); });
+    if (target->EditableTrigger()) {
+        trigger = menu.addAction(FromCp1252("Ausl\xF6sung ..."));
+        trigger->setObjectName("AusloesungItem");
+        connect(trigger, &QAction::triggered, this, &ChartToolsHost::EditTrigger);
+    }
+    if (target->KeepsReferences()) {
+        compare = menu.addAction("Vergleichen");
+        compare->setObjectName("VergleichenItem");
+        clearCompare = menu.addAction(FromCp1252("Vergleich l\xF6schen"));
+        clearCompare->setObjectName("VergleichLoeschenItem");
+        connect(compare, &QAction::triggered, this, [this] { target->KeepReference(); });
+        connect(clearCompare, &QAction::triggered, this, [this] { target->ClearReferences(); });
+    }
     chart.installEventFilter(this);
 }
 
+ChartToolsHost::~ChartToolsHost() = default;
+
 ChartToolsHost* ChartToolsHost::ForSweep(DiagramWidget& chart, QMenu& menu, Sweep& sweep, const VoltageScale& scale,
                                          YtRecorder* references) {
-    auto* host = new ChartToolsHost(chart, menu);
-    host->sweep = &sweep;
-    host->scale = &scale;
     sweep.TriggerScale = &scale;
     sweep.ReadoutNumbers = UserNumberFormat();
-    host->recording = [&sweep] { return sweep.Running(); };
-    connect(host->cursor, &QAction::toggled, host, [host, &sweep](bool on) {
-        if (on != sweep.Cursors.Shown()) sweep.ToggleCursors();
-        host->chart.setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
-    });
-    connect(host->resetView, &QAction::triggered, host, [&sweep] { sweep.View.Reset(); });
-    host->trigger = menu.addAction(FromCp1252("Ausl\xF6sung ..."));
-    host->trigger->setObjectName("AusloesungItem");
-    connect(host->trigger, &QAction::triggered, host, &ChartToolsHost::EditTrigger);
-    if (references)
-        host->AddReferences([references] { references->KeepReference(); },
-                            [references] { references->ClearReferences(); });
-    return host;
+    return new ChartToolsHost(chart, menu, std::make_unique<SweepTarget>(sweep, scale, references));
 }
 
 ChartToolsHost* ChartToolsHost::ForXy(DiagramWidget& chart, QMenu& menu, XyRecorder& rec,
                                       std::function<bool()> recording) {
-    auto* host = new ChartToolsHost(chart, menu);
-    host->xy = &rec;
-    host->recording = std::move(recording);
     rec.ReadoutNumbers = UserNumberFormat();
-    connect(host->cursor, &QAction::toggled, host, [host, &rec](bool on) {
-        if (on != rec.PointReadout) rec.TogglePointReadout();
-        host->chart.setMouseTracking(on);
-    });
-    connect(host->resetView, &QAction::triggered, host, [&rec] { rec.View.Reset(); });
-    host->AddReferences([&rec] { rec.KeepReference(); }, [&rec] { rec.ClearReferences(); });
-    return host;
-}
-
-void ChartToolsHost::AddReferences(const std::function<void()>& keep, const std::function<void()>& clear) {
-    compare = menu.addAction("Vergleichen");
-    compare->setObjectName("VergleichenItem");
-    clearCompare = menu.addAction(FromCp1252("Vergleich l\xF6schen"));
-    clearCompare->setObjectName("VergleichLoeschenItem");
-    connect(compare, &QAction::triggered, this, keep);
-    connect(clearCompare, &QAction::triggered, this, clear);
+    return new ChartToolsHost(chart, menu, std::make_unique<XyTarget>(rec, std::move(recording)));
 }
 
 bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &chart) return false;
-    ChartView& view = sweep ? sweep->View : xy->View;
+    ChartView& view = target->View();
     switch (event->type()) {
     case QEvent::Wheel: {
         auto* e = static_cast<QWheelEvent*>(event);
-        if (recording() || e->angleDelta().y() == 0) return false;
+        if (target->Recording() || e->angleDelta().y() == 0) return false;
         const QPoint p = e->position().toPoint();
         view.Zoom(p.x(), p.y(), e->angleDelta().y() > 0 ? ZoomStep : 1 / ZoomStep);
         return true;
@@ -118,13 +162,13 @@ bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
         const QPoint p = e->position().toPoint();
-        dragged = sweep ? sweep->Cursors.Near(chart.diagram(), p.x()) : -1;
+        dragged = target->CursorNear(chart, p.x());
         if (dragged >= 0) {
-            sweep->Cursors.Set(dragged, view.PixelToX(p.x()));
+            target->MoveCursor(dragged, view.PixelToX(p.x()));
             chart.diagram().Invalidate();
             return true;
         }
-        if (recording()) return false;
+        if (target->Recording()) return false;
         scrolling = true;
         lastX = p.x();
         lastY = p.y();
@@ -134,7 +178,7 @@ bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint p = e->position().toPoint();
         if (dragged >= 0) {
-            sweep->Cursors.Set(dragged, view.PixelToX(p.x()));
+            target->MoveCursor(dragged, view.PixelToX(p.x()));
             chart.diagram().Invalidate();
             return true;
         }
@@ -144,7 +188,7 @@ bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
             lastY = p.y();
             return true;
         }
-        if (xy) xy->PointAt(p.x(), p.y());
+        target->PointerAt(p.x(), p.y());
         return false;
     }
     case QEvent::MouseButtonRelease:
@@ -154,11 +198,9 @@ bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
-        if (!sweep || !sweep->Cursors.Shown() || (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right))
-            return false;
+        if (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right) return false;
         const int step = e->modifiers() & Qt::ShiftModifier ? 10 : 1;
-        sweep->StepCursor(e->key() == Qt::Key_Left ? -step : step);
-        return true;
+        return target->StepCursor(e->key() == Qt::Key_Left ? -step : step);
     }
     default:
         return false;
@@ -172,8 +214,9 @@ void ChartToolsHost::EditTrigger() {
     box.setWindowTitle(FromCp1252("Ausl\xF6sung"));
     auto* grid = new QGridLayout;
     auto* group = new QButtonGroup(&box);
-    const Trigger& now = sweep->trigger;
-    const double fullScale = 255 / scale->CountsPerVolt;
+    Trigger& edited = *target->EditableTrigger();
+    const Trigger& now = edited;
+    const double fullScale = 255 / target->TriggerScale()->CountsPerVolt;
     auto* volts = new QLineEdit(&box);
     volts->setObjectName("Spannung");
     volts->setText(FromCp1252(FormatFixed(now.Analog() ? now.volts : fullScale / 2, 2, UserNumberFormat())));
@@ -237,7 +280,7 @@ void ChartToolsHost::EditTrigger() {
     t.input = c.kind == Trigger::Kind::Changes ? input->value() : c.input;
     if (t.Analog()) t.volts = *chosenVolts();
     t.pretriggerPercent = t.Armed() ? pre->value() : 0;
-    sweep->trigger = t;
+    edited = t;
 }
 
 } // namespace kelvara::gui
