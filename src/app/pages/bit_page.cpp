@@ -21,11 +21,10 @@
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
-#include "recorders/recorder_measurement.h"
 
 namespace kelvara::gui {
 
-BitPage::BitPage(Station& s) : QWidget(nullptr), station(s) {
+BitPage::BitPage(Station& s) : RecorderPageOf(s) {
     const RecorderPageFrame frame = BuildRecorderPageFrame(this, "dd", "dddiagram", 27);
     dddiagram = frame.chart;
     QWidget* panel = frame.panel;
@@ -69,8 +68,7 @@ BitPage::BitPage(Station& s) : QWidget(nullptr), station(s) {
 
     TDiagram& chart = dddiagram->diagram();
     BitRecorder::ApplyLayout(chart);
-    timerAdapter = std::make_unique<QtRecorderTimer>(*ddtimer);
-    switchAdapter = std::make_unique<QtRecorderSwitch>(*ddswitch);
+    Hold(dddiagram, ddmenu, ddswitch, ddtimer);
     rec = std::make_unique<BitRecorder>(station.device(), station.clock(), chart, *timerAdapter, *switchAdapter);
     for (const auto& e : rec->Colors().Elements()) ddcolorsel->addItem(FromCp1252(e.name));
     FitToEntries(ddcolorsel, 5);
@@ -96,11 +94,7 @@ BitPage::BitPage(Station& s) : QWidget(nullptr), station(s) {
     ChartToolsHost::ForSweep(*dddiagram, *ddmenu, *rec, station.voltageScale(), nullptr);
 }
 
-BitPage::~BitPage() {
-    ddtimer->stop();
-    disconnect(ddswitch, nullptr, this, nullptr);
-    dddiagram->diagram().OnPainted = nullptr;
-}
+BitPage::~BitPage() = default;
 
 void BitPage::ddswitchOff() { rec->ddswitchOff(); }
 // The box is the search's while one runs: the tick reads nothing then.
@@ -117,11 +111,7 @@ void BitPage::MenuItem1Click() { CopyLinesAsText(*ddmemo, rec->TextLines(UserNum
 
 int BitPage::KeptSamples() const { return rec->Count; }
 
-Measurement BitPage::KeptMeasurement() const { return TakeMeasurement(*rec); }
-
-void BitPage::ShowMeasurement(const Measurement& m) {
-    const MeasurementHeader& h = m.Header;
-    kelvara::ShowMeasurement(m, *rec);
+void BitPage::ShowSettings(const MeasurementHeader& h) {
     timedd->setCurrentIndex(h.TimeBaseEntry);
 }
 

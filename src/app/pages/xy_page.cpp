@@ -22,7 +22,6 @@
 #include "widgets/qt_surface.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
-#include "recorders/recorder_measurement.h"
 
 namespace kelvara::gui {
 
@@ -43,7 +42,7 @@ QLabel* NewStatusPanel(const char* name, QWidget* parent) {
 
 } // namespace
 
-XyPage::XyPage(Station& s) : QWidget(nullptr), station(s) {
+XyPage::XyPage(Station& s) : RecorderPageOf(s) {
     QFont small("Liberation Sans");
     small.setPointSize(8);
     setFont(small);
@@ -143,8 +142,7 @@ XyPage::XyPage(Station& s) : QWidget(nullptr), station(s) {
 
     TDiagram& chart = xydiagram->diagram();
     XyRecorder::ApplyLayout(chart);
-    timerAdapter = std::make_unique<QtRecorderTimer>(*xytimer);
-    switchAdapter = std::make_unique<QtRecorderSwitch>(*xyswitch);
+    Hold(xydiagram, xymenu, xyswitch, xytimer);
     rec = std::make_unique<XyRecorder>(station.device(), station.voltageScale(), chart, *timerAdapter, *switchAdapter,
                                        UserNumberFormat());
     for (const auto& e : rec->Colors().Elements()) xycolorsel->addItem(FromCp1252(e.name));
@@ -179,11 +177,7 @@ XyPage::XyPage(Station& s) : QWidget(nullptr), station(s) {
     ChartToolsHost::ForXy(*xydiagram, *xymenu, *rec, [this] { return xyswitch->StateOn(); });
 }
 
-XyPage::~XyPage() {
-    xytimer->stop();
-    disconnect(xyswitch, nullptr, this, nullptr);
-    xydiagram->diagram().OnPainted = nullptr;
-}
+XyPage::~XyPage() = default;
 
 // The box is the search's while one runs: the tick reads nothing then.
 void XyPage::xytimerTimer() {
@@ -200,13 +194,7 @@ void XyPage::KopierenalsText2Click() { CopyLinesAsText(*xymemo, rec->TextLines(U
 
 int XyPage::KeptSamples() const { return rec->XyCount; }
 
-Measurement XyPage::KeptMeasurement() const { return TakeMeasurement(*rec, station.voltageScale()); }
-
-std::vector<MeasurementBlock> XyPage::ReferenceMeasurements() const { return ReferenceBlocks(*rec, station.voltageScale()); }
-
-void XyPage::ShowMeasurement(const Measurement& m) {
-    const MeasurementHeader& h = m.Header;
-    kelvara::ShowMeasurement(m, *rec, station.voltageScale());
+void XyPage::ShowSettings(const MeasurementHeader& h) {
     xytime->setCurrentIndex(h.SpeedEntry);
 }
 

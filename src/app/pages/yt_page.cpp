@@ -21,7 +21,6 @@
 #include "widgets/color_combo_box.h"
 #include "widgets/rx_switch.h"
 #include "widgets/tag.h"
-#include "recorders/recorder_measurement.h"
 
 namespace kelvara::gui {
 
@@ -35,7 +34,7 @@ QComboBox* ChoiceBox(const char* name, QWidget* parent) {
 
 } // namespace
 
-YtPage::YtPage(Station& s) : QWidget(nullptr), station(s) {
+YtPage::YtPage(Station& s) : RecorderPageOf(s) {
     const RecorderPageFrame frame = BuildRecorderPageFrame(this, "yt", "YTDiagram", 29);
     YTDiagram = frame.chart;
     QWidget* panel = frame.panel;
@@ -83,8 +82,7 @@ YtPage::YtPage(Station& s) : QWidget(nullptr), station(s) {
 
     TDiagram& chart = YTDiagram->diagram();
     YtRecorder::ApplyLayout(chart);
-    timerAdapter = std::make_unique<QtRecorderTimer>(*yttimer);
-    switchAdapter = std::make_unique<QtRecorderSwitch>(*ytswitch);
+    Hold(YTDiagram, PopupMenu2, ytswitch, yttimer);
     rec = std::make_unique<YtRecorder>(station.device(), station.clock(), station.voltageScale(), chart,
                                        *timerAdapter, *switchAdapter);
     for (const auto& e : rec->Colors().Elements()) ytcolorsel->addItem(FromCp1252(e.name));
@@ -119,12 +117,7 @@ YtPage::YtPage(Station& s) : QWidget(nullptr), station(s) {
     ChartToolsHost::ForSweep(*YTDiagram, *PopupMenu2, *rec, station.voltageScale(), rec.get());
 }
 
-YtPage::~YtPage() {
-    yttimer->stop();
-    // The child controls go after the recorder; nothing of theirs may reach it then.
-    disconnect(ytswitch, nullptr, this, nullptr);
-    YTDiagram->diagram().OnPainted = nullptr;
-}
+YtPage::~YtPage() = default;
 
 void YtPage::ytswitchOff() { rec->ytswitchOff(); }
 // The box is the search's while one runs: the tick reads nothing then.
@@ -144,13 +137,7 @@ void YtPage::KopierenalsText1Click() { CopyLinesAsText(*ytmemo, rec->TextLines(U
 
 int YtPage::KeptSamples() const { return rec->Count; }
 
-Measurement YtPage::KeptMeasurement() const { return TakeMeasurement(*rec, station.voltageScale()); }
-
-std::vector<MeasurementBlock> YtPage::ReferenceMeasurements() const { return ReferenceBlocks(*rec, station.voltageScale()); }
-
-void YtPage::ShowMeasurement(const Measurement& m) {
-    const MeasurementHeader& h = m.Header;
-    kelvara::ShowMeasurement(m, *rec, station.voltageScale());
+void YtPage::ShowSettings(const MeasurementHeader& h) {
     Timeyt->setCurrentIndex(h.TimeBaseEntry);
     ytchannel->setCurrentIndex(h.Channel);
 }

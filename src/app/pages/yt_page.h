@@ -1,44 +1,25 @@
 #pragma once
-#include <QWidget>
-#include <memory>
-
-#include "app/charts/recorder_adapters.h"
-#include "app/charts/recorder_page.h"
+#include "app/charts/recorder_page_of.h"
 #include "recorders/yt_recorder.h"
 
 class QCheckBox;
 class QComboBox;
-class QMenu;
 class QPlainTextEdit;
-class QTimer;
 
 namespace kelvara::gui {
 
-class DiagramWidget;
 class TColorComboBox;
-class Station;
-class TRxSwitch;
 
 // Page "TY-Schreiber": the Y-t recorder of the analog inputs. The controls mirror their
 // choices into the recorder, whose handlers do the work.
-class YtPage : public QWidget, public RecorderPage {
+class YtPage : public RecorderPageOf<YtRecorder> {
     Q_OBJECT
 public:
     explicit YtPage(Station& station);
     ~YtPage() override;
 
-    YtRecorder& recorder() { return *rec; }
-
     RecorderKind Kind() const override { return RecorderKind::Yt; }
-    QWidget* Page() override { return this; }
-    DiagramWidget* Chart() const override { return YTDiagram; }
-    QMenu* ChartMenu() const override { return PopupMenu2; }
-    TRxSwitch* StartSwitch() const override { return ytswitch; }
     int KeptSamples() const override;
-    Measurement KeptMeasurement() const override;
-    std::vector<MeasurementBlock> ReferenceMeasurements() const override;
-    void ShowMeasurement(const Measurement& m) override;
-    Sweep* SweepOf() override { return rec.get(); }
 
     DiagramWidget* YTDiagram = nullptr;
     TRxSwitch* ytswitch = nullptr;
@@ -62,10 +43,7 @@ public slots:
     void KopierenalsText1Click();
 
 private:
-    Station& station;
-    std::unique_ptr<QtRecorderTimer> timerAdapter;
-    std::unique_ptr<QtRecorderSwitch> switchAdapter;
-    std::unique_ptr<YtRecorder> rec;
+    void ShowSettings(const MeasurementHeader& h) override;
 };
 
 } // namespace kelvara::gui
