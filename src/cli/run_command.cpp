@@ -111,14 +111,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
-std::string RefusalReason(const std::string& file, const ProgramFileContent& c) {
-    switch (c.status) {
-    case ProgramFileStatus::NoHeader: return file + ": keine Programmdatei (die Kopfzeile \"[Wekta]\" fehlt)";
-    case ProgramFileStatus::NoProgramLine: return file + ": keine Zeile \"PROGRAMM\" in der Datei";
-    case ProgramFileStatus::ReadError: return file + ": kann nicht gelesen werden: " + c.error;
-    case ProgramFileStatus::Accepted: break;
-    }
-    return {};
+std::string RefusalReason(const std::string& file, const Status& refused) {
+    if (RefusalOf(refused) == ProgramFileRefusal::ReadError)
+        return file + ": kann nicht gelesen werden: " + refused.message();
+    return file + ": " + refused.message();
 }
 
 // The terminal has no start button and no menu to show the run state on.
@@ -152,8 +148,8 @@ int RunCommand(int argc, char** argv) {
     VectorLineList list;
 
     const ProgramFileContent loaded = LoadProgramFile(options.file, list, interpreter);
-    if (loaded.status != ProgramFileStatus::Accepted) {
-        std::fprintf(stderr, "kelvara-cli run: %s\n", RefusalReason(options.file, loaded).c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "kelvara-cli run: %s\n", RefusalReason(options.file, loaded.status()).c_str());
         return 2;
     }
     if (!options.simulation) DetectHardware(device);
