@@ -3,12 +3,14 @@
 // the simulation when it is unplugged.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -108,13 +110,22 @@ constexpr int BitRequestsBeforeTheStep = 80;
 
 struct CountingBox {
     explicit CountingBox(const std::string& folder)
-        : box(folder, 0, [this](const std::string&) { ++requests; }) {}
+        : box(folder, 0, [this](const std::string&) {
+              std::lock_guard lock(mutex);
+              ++requests;
+              asked.notify_all();
+          }) {}
     void StepAfterRequests(int n, const std::function<void(UsbBoxServer&)>& step) {
         // Bounded, so that a command that ended early fails the test rather than hanging it.
-        for (int waited = 0; requests < n && waited < 20000; ++waited) ::usleep(1000);
+        {
+            std::unique_lock lock(mutex);
+            asked.wait_for(lock, std::chrono::seconds(20), [&] { return requests >= n; });
+        }
         step(box);
     }
-    std::atomic<int> requests{0};
+    std::mutex mutex;
+    std::condition_variable asked;
+    int requests = 0;
     UsbBoxServer box;
 };
 
