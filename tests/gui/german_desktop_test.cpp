@@ -249,7 +249,7 @@ private slots:
         TForm1 form(clock, {});
         form.show();
         ProgramFiles& files = form.programPage()->files();
-        QCOMPARE(files.LoadProgramFile(loaded), ProgramFileStatus::Accepted);
+        QVERIFY(files.LoadProgramFile(loaded).ok());
         const QString high = form.findChild<QListWidget*>("ListBox1")->item(4)->text();
         QCOMPARE(high.mid(10, 2), QString::fromUtf8("\u20AC\u0081"));
         QVERIFY(files.SaveProgramFile(saved));

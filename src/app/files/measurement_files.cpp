@@ -176,7 +176,7 @@ bool MeasurementFiles::SaveMeasurement(RecorderKind kind, const QString& path) {
     return true;
 }
 
-bool MeasurementFiles::ReadMeasurementFile(const QString& path, Measurement& out, QString& error) {
+Result<Measurement> MeasurementFiles::ReadMeasurementFile(const QString& path) {
     // A FIFO or a device would block the open or never end; the size is checked before
     // anything is read.
     const QFileInfo info(path);
@@ -186,30 +186,25 @@ bool MeasurementFiles::ReadMeasurementFile(const QString& path, Measurement& out
                                                       .arg((info.size() + (1 << 20) - 1) >> 20)
                                                       .arg(kLargestFile >> 20);
     QFile file(path);
-    if (!reason.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        error = QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                    .arg(path, reason.isEmpty() ? file.errorString() : reason);
-        return false;
-    }
-    const MeasurementReading r = ReadMeasurement(file.readAll().toStdString());
-    if (!r.Ok) {
-        error = QString::fromUtf8("Die Datei \"%1\" ist keine lesbare Messung.\nZeile %2: %3")
-                    .arg(path)
-                    .arg(r.ErrorLine)
-                    .arg(QString::fromStdString(r.Error));
-        return false;
-    }
-    out = r.Value;
-    return true;
+    if (!reason.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return Status::Failed(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                  .arg(path, reason.isEmpty() ? file.errorString() : reason)
+                                  .toStdString());
+    Result<Measurement> r = ReadMeasurement(file.readAll().toStdString());
+    if (!r)
+        return Status::Failed(QString::fromUtf8("Die Datei \"%1\" ist keine lesbare Messung.\n%2")
+                                  .arg(path, QString::fromStdString(r.message()))
+                                  .toStdString());
+    return r;
 }
 
 bool MeasurementFiles::OpenMeasurement(const QString& path) {
-    Measurement m;
-    QString error;
-    if (!ReadMeasurementFile(path, m, error)) {
-        ShowError(error);
+    const Result<Measurement> read = ReadMeasurementFile(path);
+    if (!read) {
+        ShowError(QString::fromStdString(read.message()));
         return false;
     }
+    const Measurement& m = *read;
     const RecorderKind kind = m.Header.Recorder;
     if (Of(kind).start->StateOn()) {
         ShowError(QString::fromUtf8("Der %1 zeichnet gerade auf; die Messung \"%2\" wird nicht geöffnet.")

@@ -41,8 +41,8 @@ public:
     // Shows a measurement file on its recorder's page as if just recorded. A file that
     // is not a measurement, or a recorder that is sampling, is reported and changes nothing.
     bool OpenMeasurement(const QString& path);
-    // Reads a measurement file; false with the reason (naming the file and the line).
-    static bool ReadMeasurementFile(const QString& path, Measurement& out, QString& error);
+    // Reads a measurement file, or tells why not (UTF-8, naming the file and the line).
+    static Result<Measurement> ReadMeasurementFile(const QString& path);
     // Puts a measurement on its recorder's page, settings included, and shows the page.
     void Show(const Measurement& m);
     DiagramWidget* Chart(RecorderKind kind) { return Of(kind).chart; }

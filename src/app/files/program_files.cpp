@@ -83,24 +83,18 @@ void ProgramFiles::Remember(const QString& path) {
 
 void ProgramFiles::ShowError(const QString& text) { QMessageBox::critical(window, kTitle, text); }
 
-ProgramFileStatus ProgramFiles::LoadProgramFile(const QString& path) {
-    const ProgramFileContent content =
-        kelvara::LoadProgramFile(NativeFileName(path).toStdString(), lines, resetRun);
-    switch (content.status) {
-    case ProgramFileStatus::ReadError:
-        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
-                      .arg(ShownFileName(path), QString::fromLocal8Bit(content.error.c_str())));
-        break;
-    case ProgramFileStatus::NoHeader:
-    case ProgramFileStatus::NoProgramLine:
-        break;
-    case ProgramFileStatus::Accepted:
+Status ProgramFiles::LoadProgramFile(const QString& path) {
+    const Status loaded = kelvara::LoadProgramFile(NativeFileName(path).toStdString(), lines, resetRun).status();
+    if (loaded) {
         window->window()->setWindowTitle(kTitle + " - " + ShownFileName(path));
         Remember(path);
         MarkUnchanged();
-        break;
+    } else if (RefusalOf(loaded) == ProgramFileRefusal::ReadError) {
+        // The window says nothing about a file that is no program, as it always did.
+        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
+                      .arg(ShownFileName(path), QString::fromLocal8Bit(loaded.reason())));
     }
-    return content.status;
+    return loaded;
 }
 
 bool ProgramFiles::SaveProgramFile(const QString& path) {
@@ -180,11 +174,12 @@ bool ProgramFiles::PrintProgram(QPrinter& device) {
 void ProgramFiles::DropFiles(const QStringList& paths) {
     if (paths.isEmpty() || !AskToSaveChanges()) return;
     for (const QString& path : paths)
-        if (LoadProgramFile(path) == ProgramFileStatus::ReadError) break;
+        if (const Status loaded = LoadProgramFile(path); !loaded && RefusalOf(loaded) == ProgramFileRefusal::ReadError)
+            break;
 }
 
 bool ProgramFiles::OpenCommandLineFile(const QStringList& arguments) {
-    return !arguments.isEmpty() && LoadProgramFile(arguments.first()) == ProgramFileStatus::Accepted;
+    return !arguments.isEmpty() && LoadProgramFile(arguments.first()).ok();
 }
 
 void ProgramFiles::Neu1Click() {

@@ -41,7 +41,7 @@ public:
 
     // Reads the file and, if it is a program file, replaces the program with it. A file
     // that cannot be read is reported in a message box and changes nothing.
-    ProgramFileStatus LoadProgramFile(const QString& path);
+    Status LoadProgramFile(const QString& path);
     // Writes the program to the file through a temporary file beside it, so a failed
     // save leaves the old file whole; reports a failure in a message box.
     bool SaveProgramFile(const QString& path);

@@ -48,9 +48,9 @@ int ExportChart(int argc, char** argv) {
     }
     if (input.isEmpty()) return Fail(QString::fromUtf8("Aufruf: kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]"));
 
-    Measurement m;
-    QString error;
-    if (!MeasurementFiles::ReadMeasurementFile(input, m, error)) return Fail(error.replace('\n', ' '));
+    const Result<Measurement> read = MeasurementFiles::ReadMeasurementFile(input);
+    if (!read) return Fail(QString::fromStdString(read.message()).replace('\n', ' '));
+    const Measurement& m = *read;
 
     // The window, never shown: no hardware search, simulated inputs, its first size.
     SteadyClock clock;

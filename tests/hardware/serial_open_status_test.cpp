@@ -12,21 +12,8 @@ using kelvara::test::ScriptedSerialPortOpener;
 
 namespace {
 
-TEST(Result, CarriesTheValueOrTheReason) {
-    const Result<int> seven = 7;
-    ASSERT_TRUE(seven);
-    EXPECT_EQ(*seven, 7);
-    EXPECT_STREQ(seven.reason(), "");
-    const Result<int> none = Status::Failed("silent");
-    EXPECT_FALSE(none);
-    EXPECT_EQ(none.value_or(-1), -1);
-    EXPECT_STREQ(none.reason(), "silent");
-    EXPECT_TRUE(Status::Ok());
-    EXPECT_STREQ(Status::Failed("gone").reason(), "gone");
-}
-
 // Each way an open fails has its own reason; OpenSerialPort itself still answers 0.
-TEST(Result, OpeningAPortTellsWhyItFailed) {
+TEST(SerialOpenStatus, OpeningAPortTellsWhyItFailed) {
     struct Case {
         const char* name;
         bool present, refuseDefinition, refuseTimeouts;
@@ -59,7 +46,7 @@ TEST(Result, OpeningAPortTellsWhyItFailed) {
     EXPECT_EQ(reasons.size(), 4u); // three reasons and the empty one of success
 }
 
-TEST(Result, AReadWithoutAByteFailsWhereTheOperationAnswersMinusOne) {
+TEST(SerialOpenStatus, AReadWithoutAByteFailsWhereTheOperationAnswersMinusOne) {
     FakeClock clock{0, 1};
     ScriptedSerialPortOpener ports{&clock};
     ports.Port("COM1").replies = {0x0A, -1, 0xFF};
