@@ -194,7 +194,7 @@ void ProgramFiles::ffnen1Click() {
     FollowFolder(OpenDialog1());
     if (OpenDialog1()->exec() != QDialog::Accepted) return;
     const QStringList chosen = OpenDialog1()->selectedFiles();
-    if (!chosen.isEmpty()) LoadProgramFile(chosen.first());
+    if (!chosen.isEmpty()) (void)LoadProgramFile(chosen.first()); // reports its own failure
 }
 
 void ProgramFiles::Speichern1Click() { SaveWithDialog(); }
