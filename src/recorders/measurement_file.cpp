@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <sstream>
 
 #include "common/cp1252.h"
 #include "recorders/bit_recorder.h"
+#include "recorders/chart_tools.h"
 #include "recorders/time_base.h"
 #include "recorders/xy_recorder.h"
 #include "recorders/yt_recorder.h"
@@ -60,28 +65,84 @@ std::string Number(double value, int decimals, char decimal) {
     return text;
 }
 
-std::string Trimmed(const std::string& s) {
+std::string_view Trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-std::vector<std::string> Split(const std::string& line, char separator) {
-    std::vector<std::string> fields;
+// A spreadsheet saving the file back pads every line to the widest with empty fields, and
+// an empty line becomes a line of separators.
+bool OnlySeparators(std::string_view line) { return line.find_first_not_of(" ;,") == std::string_view::npos; }
+
+std::string_view WithoutTrailingSeparators(std::string_view line) {
+    return line.substr(0, line.find_last_not_of(" ;,") + 1);
+}
+
+// The text of a field a spreadsheet quoted ("..." with "" for a quote) and what follows
+// the closing quote; nullopt when the quote is not closed.
+std::optional<std::string_view> Unquoted(std::string_view field, std::string& text, std::string_view& rest) {
+    text.clear();
+    for (size_t i = 1; i < field.size(); ++i) {
+        if (field[i] != '"') {
+            text += field[i];
+        } else if (i + 1 < field.size() && field[i + 1] == '"') {
+            text += '"';
+            ++i;
+        } else {
+            rest = field.substr(i + 1);
+            return std::string_view(text);
+        }
+    }
+    return std::nullopt;
+}
+
+// The fields of a line, quoted ones unquoted into storage; empty fields a spreadsheet
+// appended beyond the count expected are dropped.
+void Split(std::string_view line, char separator, size_t expected, std::vector<std::string_view>& fields,
+           std::deque<std::string>& storage) {
+    fields.clear();
+    size_t quoted = 0;
     size_t from = 0;
     for (;;) {
+        std::string_view rest = line.substr(from);
+        if (!rest.empty() && rest.front() == '"') {
+            if (storage.size() <= quoted) storage.resize(quoted + 1);
+            std::string_view after;
+            if (const auto text = Unquoted(rest, storage[quoted], after)) {
+                fields.push_back(*text);
+                ++quoted;
+                const size_t at = after.find(separator);
+                if (at == std::string_view::npos) break;
+                from = line.size() - after.size() + at + 1;
+                continue;
+            }
+        }
         const size_t at = line.find(separator, from);
-        fields.push_back(line.substr(from, at - from));
-        if (at == std::string::npos) return fields;
+        fields.push_back(line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
         from = at + 1;
     }
+    while (fields.size() > expected && Trimmed(fields.back()).empty()) fields.pop_back();
+}
+
+// A header line as a spreadsheet keeps it in one cell: quoted when its text holds the
+// field separator or begins with a quote.
+std::string HeaderCell(const std::string& text, char field) {
+    if (text.find(field) == std::string::npos && text.find('"') == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
 }
 
 // Digits with at most one decimal mark, point or comma, and an optional minus: locale-free.
 // Fraction digits beyond any the writer keeps are dropped, so a long tail cannot underflow
 // the conversion; a value beyond a double's range is no number the writer could give back.
-bool ParseNumber(const std::string& text, double& out) {
-    const std::string t = Trimmed(text);
+bool ParseNumber(std::string_view text, double& out) {
+    const std::string_view t = Trimmed(text);
     std::string plain; // as from_chars takes it
     size_t i = 0;
     int fraction = 0;
@@ -108,8 +169,8 @@ bool ParseNumber(const std::string& text, double& out) {
     return true;
 }
 
-bool ParseByte(const std::string& text, int& out) {
-    const std::string t = Trimmed(text);
+bool ParseByte(std::string_view text, int& out) {
+    const std::string_view t = Trimmed(text);
     int v = 0;
     const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || p != t.data() + t.size() || t.empty() || v < 0 || v > 255) return false;
@@ -117,7 +178,7 @@ bool ParseByte(const std::string& text, int& out) {
     return true;
 }
 
-template <size_t N> int EntryOf(const char* const (&names)[N], const std::string& value) {
+template <size_t N> int EntryOf(const char* const (&names)[N], std::string_view value) {
     for (size_t i = 0; i < N; ++i)
         if (value == names[i]) return static_cast<int>(i);
     return -1;
@@ -125,6 +186,7 @@ template <size_t N> int EntryOf(const char* const (&names)[N], const std::string
 
 struct Reader {
     Measurement value;
+    KeptBlocks kept = KeptBlocks::All;
     std::string error; // "Zeile 5: keine Zahl"
     int lineNo = 0;
     bool haveRecorder = false, haveTimeBase = false, haveChannel = false, haveSpeed = false;
@@ -132,6 +194,10 @@ struct Reader {
     bool newBlockPending = true;
     bool referencePending = false;
     char field = ';';
+    size_t columns = 0;
+    std::vector<std::string_view> cells;     // of the line being read
+    std::deque<std::string> quotedCells; // their text where a spreadsheet quoted them; they stay put as more come
+    std::string unquotedComment;
 
     bool Fail(const std::string& why) {
         error = "Zeile " + std::to_string(lineNo) + ": " + why;
@@ -140,7 +206,7 @@ struct Reader {
 
     MeasurementHeader& Header() { return value.Header; }
 
-    bool HeaderLine(const std::string& key, const std::string& value) {
+    bool HeaderLine(std::string_view key, std::string_view value) {
         MeasurementHeader& h = Header();
         if (key == "Schreiber") {
             for (RecorderKind k : {RecorderKind::Yt, RecorderKind::Xy, RecorderKind::Bit})
@@ -173,8 +239,21 @@ struct Reader {
         return true;
     }
 
-    bool Comment(const std::string& line) {
-        const std::string body = Trimmed(line.substr(1));
+    // The text of a comment line, '#' included, as the file or a spreadsheet wrote it;
+    // nullopt for any other line.
+    std::optional<std::string_view> CommentOf(std::string_view line) {
+        if (line.front() == '"') {
+            std::string_view rest;
+            const auto text = Unquoted(line, unquotedComment, rest);
+            if (!text || !OnlySeparators(rest) || text->empty() || text->front() != '#') return std::nullopt;
+            return text;
+        }
+        if (line.front() != '#') return std::nullopt;
+        return WithoutTrailingSeparators(line);
+    }
+
+    bool Comment(std::string_view line) {
+        const std::string_view body = Trimmed(line.substr(1));
         if (columnsSeen) {
             if (body == "Vergleich") {
                 if (newBlockPending || value.Blocks.empty()) referencePending = true;
@@ -185,77 +264,100 @@ struct Reader {
             return true;
         }
         const size_t colon = body.find(':');
-        if (colon == std::string::npos) return true;
+        if (colon == std::string_view::npos) return true;
         return HeaderLine(body.substr(0, colon), Trimmed(body.substr(colon + 1)));
     }
 
-    bool Columns(const std::string& line) {
+    bool Columns(std::string_view line) {
         const MeasurementHeader& h = Header();
         if (!haveRecorder) return Fail("kein Schreiber angegeben");
         if (h.Recorder != RecorderKind::Xy && !haveTimeBase) return Fail("keine Zeitbasis angegeben");
         if (h.Recorder == RecorderKind::Yt && !haveChannel) return Fail("kein Kanal angegeben");
         if (h.Recorder == RecorderKind::Xy && !haveSpeed) return Fail("keine Geschwindigkeit angegeben");
-        field = line.find(';') != std::string::npos ? ';' : ',';
-        std::vector<std::string> names = Split(line, field);
-        for (auto& n : names) n = Trimmed(n);
-        if (names != ColumnNames(h)) return Fail("Spalten passen nicht zum Schreiber");
+        field = line.find(';') != std::string_view::npos ? ';' : ',';
+        const std::vector<std::string> names = ColumnNames(h);
+        Split(line, field, names.size(), cells, quotedCells);
+        bool same = cells.size() == names.size();
+        for (size_t i = 0; same && i < names.size(); ++i) same = Trimmed(cells[i]) == names[i];
+        if (!same) return Fail("Spalten passen nicht zum Schreiber");
+        columns = names.size();
         columnsSeen = true;
         return true;
     }
 
-    bool Data(const std::string& line) {
+    // The row a data line holds, or why not; changes nothing but the cells.
+    std::optional<std::string> Parse(std::string_view line, MeasurementRow& row) {
         const MeasurementHeader& h = Header();
-        const std::vector<std::string> cells = Split(line, field);
-        if (cells.size() != ColumnNames(h).size()) return Fail("falsche Anzahl Spalten");
-        MeasurementRow row;
+        Split(line, field, columns, cells, quotedCells);
+        if (cells.size() != columns) return "falsche Anzahl Spalten";
         size_t c = 0;
         const auto number = [&](double& out) { return ParseNumber(cells[c++], out); };
         switch (h.Recorder) {
         case RecorderKind::Yt:
             if (!number(row.Seconds) || (ShowsA(h) && !number(row.A)) || (ShowsB(h) && !number(row.B)))
-                return Fail("keine Zahl");
+                return "keine Zahl";
             break;
         case RecorderKind::Xy:
-            if (!number(row.A) || !number(row.B)) return Fail("keine Zahl");
+            if (!number(row.A) || !number(row.B)) return "keine Zahl";
             break;
         case RecorderKind::Bit:
-            if (!number(row.Seconds)) return Fail("keine Zahl");
-            if (!ParseByte(cells[1], row.Inputs)) return Fail("kein Byte von 0 bis 255");
+            if (!number(row.Seconds)) return "keine Zahl";
+            if (!ParseByte(cells[1], row.Inputs)) return "kein Byte von 0 bis 255";
             for (int bit = 0; bit < 8; ++bit)
                 if (Trimmed(cells[2 + static_cast<size_t>(bit)]) != ((row.Inputs >> bit) & 1 ? "1" : "0"))
-                    return Fail(std::string("Bit E").append(1, static_cast<char>('0' + bit)).append(" passt nicht zum Byte"));
+                    return std::string("Bit E").append(1, static_cast<char>('0' + bit)).append(" passt nicht zum Byte");
             break;
+        }
+        return std::nullopt;
+    }
+
+    // Of the blocks that are complete, only those a chart shows: the last that is not a
+    // comparison, and the comparisons a recorder keeps.
+    void DropUnshown() {
+        auto& blocks = value.Blocks;
+        bool shownSeen = false;
+        size_t references = 0;
+        for (size_t i = blocks.size(); i-- > 0;) {
+            const bool keep = blocks[i].Reference ? references++ < static_cast<size_t>(References<YtSample>::Max)
+                                                  : !std::exchange(shownSeen, true);
+            if (!keep) blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    bool Data(std::string_view line, bool ended) {
+        MeasurementRow row;
+        if (const auto why = Parse(line, row)) {
+            // A file cut off while written: its last line counts only when complete.
+            return ended ? Fail(*why) : true;
         }
         auto& blocks = value.Blocks;
         if (newBlockPending || blocks.empty()) {
+            if (kept == KeptBlocks::Shown) DropUnshown();
             blocks.push_back({referencePending, {}});
             newBlockPending = referencePending = false;
         }
-        if (static_cast<int>(blocks.back().Rows.size()) >= MaxRows(h)) return Fail("mehr Messwerte, als der Schreiber fasst");
+        if (static_cast<int>(blocks.back().Rows.size()) >= MaxRows(Header()))
+            return ended ? Fail("mehr Messwerte, als der Schreiber fasst") : true;
         blocks.back().Rows.push_back(row);
         return true;
     }
 
-    bool Take(std::string line, bool ended) {
+    bool Take(std::string_view line, bool ended) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (lineNo == 1) {
-            if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-            if (Trimmed(line) != kFirstLine) return Fail("keine Messung von Turbo Kelvara 2000");
+            if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            const auto first = line.empty() ? std::nullopt : CommentOf(line);
+            if (!first || Trimmed(*first) != kFirstLine) return Fail("keine Messung von Turbo Kelvara 2000");
             return true;
         }
-        if (Trimmed(line).empty()) {
+        if (OnlySeparators(line)) {
             if (columnsSeen && !value.Blocks.empty()) newBlockPending = true;
             return true;
         }
-        if (line[0] == '#') return Comment(line);
+        if (const auto comment = CommentOf(line)) return Comment(*comment);
         if (!columnsSeen) return Columns(line);
-        if (!ended) {
-            // A file cut off while written: its last line counts only when complete.
-            Reader probe = *this;
-            if (!probe.Data(line)) return true;
-        }
-        return Data(line);
+        return Data(line, ended);
     }
 };
 
@@ -283,8 +385,8 @@ MeasurementWriter::MeasurementWriter(std::ostream& o, const MeasurementHeader& h
     : out(o), header(h), decimal(decimalSeparator), field(decimalSeparator == ',' ? ';' : ',') {
     Line(kFirstLine);
     Line("# Schreiber: ", RecorderName(h.Recorder));
-    if (!h.Start.empty()) Line("# Beginn: ", h.Start);
-    if (!h.Hardware.empty()) Line("# Hardware: ", h.Hardware);
+    if (!h.Start.empty()) Line(HeaderCell("# Beginn: " + h.Start, field));
+    if (!h.Hardware.empty()) Line(HeaderCell("# Hardware: " + h.Hardware, field));
     if (h.Recorder == RecorderKind::Xy) {
         const int s = h.SpeedEntry >= 0 && h.SpeedEntry < 5 ? h.SpeedEntry : 1;
         Line("# Geschwindigkeit: ", kSpeedNames[s]);
@@ -354,16 +456,18 @@ std::string MeasurementText(const Measurement& m, char decimalSeparator) {
     return out.str();
 }
 
-Result<Measurement> ReadMeasurement(const std::string& bytes) {
+Result<Measurement> ReadMeasurement(std::string_view bytes, KeptBlocks kept) {
     Reader reader;
+    reader.kept = kept;
     size_t from = 0;
     while (from < bytes.size()) {
         const size_t end = bytes.find('\n', from);
-        const bool ended = end != std::string::npos;
-        if (!reader.Take(bytes.substr(from, ended ? end - from : std::string::npos), ended))
+        const bool ended = end != std::string_view::npos;
+        if (!reader.Take(bytes.substr(from, ended ? end - from : std::string_view::npos), ended))
             return Status::Failed(reader.error);
         from = ended ? end + 1 : bytes.size();
     }
+    if (kept == KeptBlocks::Shown) reader.DropUnshown();
     if (reader.lineNo == 0) {
         reader.lineNo = 1;
         reader.Fail("keine Messung von Turbo Kelvara 2000");

@@ -1,6 +1,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -68,11 +69,18 @@ private:
 // The whole file of a measurement; an empty block list gives the header alone.
 std::string MeasurementText(const Measurement& m, char decimalSeparator);
 
+// Which blocks of a file reading keeps: all, or only those a chart shows (the last that is
+// not a comparison, and the last comparisons the recorder keeps), so that a large file
+// costs no more than what is drawn.
+enum class KeptBlocks { All, Shown };
+
 // The measurement a file holds, or the line that stopped the reading and why, in German
-// and UTF-8: "Zeile 5: keine Zahl". Reads both field separators and both decimal marks. A last line without its line end
-// is taken only when it is complete; a sweep with more rows than the recorder holds, an
-// unknown recorder or setting, or a value that does not parse is an error.
-Result<Measurement> ReadMeasurement(const std::string& bytes);
+// and UTF-8: "Zeile 5: keine Zahl". Reads both field separators and both decimal marks,
+// and the file as a spreadsheet saves it back: empty fields appended to a line, an empty
+// line as a line of separators, quoted fields. A last line without its line end is taken
+// only when it is complete; a sweep with more rows than the recorder holds, an unknown
+// recorder or setting, or a value that does not parse is an error.
+Result<Measurement> ReadMeasurement(std::string_view bytes, KeptBlocks kept = KeptBlocks::All);
 
 // The most rows one block of the recorder can hold.
 int MaxRows(const MeasurementHeader& header);

@@ -519,3 +519,108 @@ TEST(MeasurementFile, AFileWithoutReferencesLeavesThoseKeptAndWithMoreThanFiveOp
     for (int i = 0; i < References<YtSample>::Max; ++i)
         EXPECT_EQ(rec.Refs.All()[size_t(i)][0].A, std::lround((3 + i) * 0.5 * s.scale.CountsPerVolt)) << i;
 }
+
+// Lines as LibreOffice Calc writes them when a file is opened and saved back as CSV: every
+// line padded with empty fields to the widest, empty lines as separators only, a cell that
+// holds the separator quoted, text cells quoted when the user chose so.
+TEST(MeasurementFile, AFileSavedBackFromASpreadsheetOpensAsItWasWritten) {
+    const struct {
+        const char* shape;
+        std::string text;
+        RecorderKind recorder;
+        std::string hardware;
+        std::vector<size_t> rows; // of each block
+    } cases[] = {
+        {"padded Y-t, semicolons",
+         "# Turbo Kelvara 2000 Messung;;\n# Schreiber: TY-Schreiber;;\n# Beginn: 2026-12-22T10:15:03+01:00;;\n"
+         "# Hardware: SIOS an Com1.;;\n# Zeitbasis:  10 Sekunden;;\n# Kanal: A/B-Eingang;;\nt in s;U_A in V;U_B in V\n"
+         "0,000;2,00;1,00\n0,020;2,50;0,98\n;;\n# Durchlauf: 2;;\n# Vergleich;;\n0;1;2\n",
+         RecorderKind::Yt, "SIOS an Com1.", {2, 1}},
+        {"older comma file whose hardware Calc split into two cells",
+         "# Turbo Kelvara 2000 Messung,\n# Schreiber: XY-Schreiber,\n# Hardware: Keine, Simulation\n"
+         "# Geschwindigkeit: Schnell,\nU_A in V,U_B in V\n1.02,4.90\n",
+         RecorderKind::Xy, "Keine, Simulation", {1}},
+        {"quoted hardware kept in one cell and padded",
+         "# Turbo Kelvara 2000 Messung,\n# Schreiber: XY-Schreiber,\n\"# Hardware: Keine, Simulation\",\n"
+         "# Geschwindigkeit: Schnell,\nU_A in V,U_B in V\n1.02,4.90\n3,4\n",
+         RecorderKind::Xy, "Keine, Simulation", {2}},
+        {"a quote in the hardware, doubled",
+         "# Turbo Kelvara 2000 Messung\n# Schreiber: XY-Schreiber\n\"# Hardware: Box \"\"A\"\", Port 2\"\n"
+         "# Geschwindigkeit: Schnell\nU_A in V,U_B in V\n1.02,4.90\n",
+         RecorderKind::Xy, "Box \"A\", Port 2", {1}},
+        {"bit file with text cells quoted, data padded by a wider header",
+         "# Turbo Kelvara 2000 Messung;;;;;;;;;;\n# Schreiber: Bit-Schreiber;;;;;;;;;;\n"
+         "# Hardware: a;b;c;d;e;f;g;h;i;j;k\n# Zeitbasis:    1 Sekunde;;;;;;;;;;\n"
+         "\"t in s\";\"Eingänge\";\"E0\";\"E1\";\"E2\";\"E3\";\"E4\";\"E5\";\"E6\";\"E7\";\n"
+         "0,04;133;1;0;1;0;0;0;0;1;\n0,08;0;0;0;0;0;0;0;0;0;\n",
+         RecorderKind::Bit, "a;b;c;d;e;f;g;h;i;j;k", {2}},
+    };
+    for (const auto& c : cases) {
+        for (bool crlf : {false, true}) {
+            const Result<Measurement> r = ReadMeasurement(crlf ? Crlf(c.text) : c.text);
+            ASSERT_TRUE(r.ok()) << c.shape << ": " << r.message();
+            EXPECT_EQ(r->Header.Recorder, c.recorder) << c.shape;
+            EXPECT_EQ(r->Header.Hardware, c.hardware) << c.shape;
+            ASSERT_EQ(r->Blocks.size(), c.rows.size()) << c.shape;
+            for (size_t b = 0; b < c.rows.size(); ++b) EXPECT_EQ(r->Blocks[b].Rows.size(), c.rows[b]) << c.shape;
+        }
+    }
+    // The bit file's values, not only its count.
+    const Result<Measurement> bit = ReadMeasurement(cases[4].text);
+    ASSERT_TRUE(bit.ok());
+    ExpectSameRows(bit->Blocks[0].Rows, {{0.04, 0, 0, 133}, {0.08, 0, 0, 0}});
+}
+
+TEST(MeasurementFile, AHeaderValueHoldingTheFieldSeparatorIsWrittenAsOneQuotedCell) {
+    const struct {
+        std::string hardware;
+        char decimal;
+        std::string line;
+    } cases[] = {
+        {"Keine, Simulation", '.', "\"# Hardware: Keine, Simulation\""},
+        {"Keine, Simulation", ',', "# Hardware: Keine, Simulation"},
+        {"Box; Port 2", ',', "\"# Hardware: Box; Port 2\""},
+        {"Box \"A\"", ',', "\"# Hardware: Box \"\"A\"\"\""},
+        {"SIOS an Com1.", '.', "# Hardware: SIOS an Com1."},
+    };
+    for (const auto& c : cases) {
+        MeasurementHeader h = YtHeader();
+        h.Hardware = c.hardware;
+        const std::string text = MeasurementText({h, {{false, {{0, 1, 2, 0}}}}}, c.decimal);
+        EXPECT_NE(text.find("\r\n" + c.line + "\r\n"), std::string::npos) << text;
+        const Result<Measurement> back = ReadMeasurement(text);
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back->Header.Hardware, c.hardware);
+    }
+}
+
+TEST(MeasurementFile, ReadingOnlyTheShownBlocksKeepsTheLastSweepAndTheLastFiveComparisons) {
+    MeasurementHeader h = YtHeader();
+    std::vector<MeasurementBlock> blocks;
+    // Sweeps 0..9, comparisons 100..106 between and after them; each block's one row says which.
+    for (int i = 0; i < 10; ++i) {
+        blocks.push_back({false, {{0, static_cast<double>(i), 0, 0}}});
+        if (i % 3 == 0) blocks.push_back({true, {{0, 100.0 + blocks.size(), 0, 0}}});
+    }
+    blocks.push_back({true, {{0, 200, 0, 0}}});
+    blocks.push_back({true, {{0, 201, 0, 0}}});
+    const Measurement m{h, blocks};
+    const std::string text = MeasurementText(m, ',');
+    const Result<Measurement> all = ReadMeasurement(text);
+    const Result<Measurement> shown = ReadMeasurement(text, KeptBlocks::Shown);
+    ASSERT_TRUE(all.ok() && shown.ok()) << all.message() << shown.message();
+    ASSERT_EQ(all->Blocks.size(), blocks.size());
+    std::vector<double> want, got;
+    std::vector<double> references;
+    for (const MeasurementBlock& b : all->Blocks)
+        if (b.Reference) references.push_back(b.Rows[0].A);
+    ASSERT_GT(references.size(), 5u);
+    // In file order: the last five comparisons and, before the two last ones, sweep 9.
+    for (const MeasurementBlock& b : all->Blocks)
+        if ((b.Reference && b.Rows[0].A >= references[references.size() - 5]) || (!b.Reference && b.Rows[0].A == 9))
+            want.push_back(b.Rows[0].A);
+    for (const MeasurementBlock& b : shown->Blocks) got.push_back(b.Rows[0].A);
+    EXPECT_EQ(got, want);
+    ASSERT_NE(ShownBlock(*shown), nullptr);
+    EXPECT_EQ(ShownBlock(*shown)->Rows[0].A, 9);
+}

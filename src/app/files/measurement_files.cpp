@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <algorithm>
 
 #include "app/charts/diagram_widget.h"
 #include "app/charts/recorder_page.h"
@@ -190,7 +191,16 @@ Result<Measurement> MeasurementFiles::ReadMeasurementFile(const QString& path) {
         return Status::Failed(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden: %2")
                                   .arg(path, reason.isEmpty() ? file.errorString() : reason)
                                   .toStdString());
-    Result<Measurement> r = ReadMeasurement(file.readAll().toStdString());
+    // Read once into one buffer; of the blocks only those a chart draws are kept.
+    std::string bytes(static_cast<size_t>(std::max<qint64>(0, info.size())), '\0');
+    qint64 got = 0;
+    while (got < static_cast<qint64>(bytes.size())) {
+        const qint64 n = file.read(bytes.data() + got, static_cast<qint64>(bytes.size()) - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    bytes.resize(static_cast<size_t>(got)); // a file cut meanwhile reads as far as it goes
+    Result<Measurement> r = ReadMeasurement(bytes, KeptBlocks::Shown);
     if (!r)
         return Status::Failed(QString::fromUtf8("Die Datei \"%1\" ist keine lesbare Messung.\n%2")
                                   .arg(path, QString::fromStdString(r.message()))
