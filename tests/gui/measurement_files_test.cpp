@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -34,6 +35,7 @@
 #include "gui/modal_answer.h"
 #include "integration/box_process.h"
 #include "recorders/measurement_file.h"
+#include "recorders/trigger.h"
 #include "widgets/rx_switch.h"
 
 using namespace kelvara;
@@ -91,7 +93,8 @@ struct Window {
     TForm1 form;
     MeasurementFiles& files = *form.measurementFiles();
     // A box answers in real time: its window then takes the steady clock.
-    explicit Window(Clock* steady = nullptr) : form(steady ? *steady : clock, {}) {
+    explicit Window(Clock* steady = nullptr, QStringList arguments = {})
+        : form(steady ? *steady : clock, std::move(arguments)) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -606,6 +609,150 @@ private slots:
         const QString error = QString::fromUtf8(app.readAllStandardError());
         QVERIFY2(error.contains("bad.csv") && error.contains("Zeile 1:"), qPrintable(error));
         QVERIFY(!QFile::exists(t.Path("bad.png")));
+    }
+
+    void exportPngWritesSvgOrToStandardOutputAndRefusesWhatItCannotDo() {
+        TempFolder t;
+        {
+            Window w;
+            w.RecordYt(0);
+            QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("yt.csv")));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.insert("LC_ALL", "C"); // the reasons are German whatever the locale
+        env.insert("XDG_RUNTIME_DIR", t.dir.path());
+        const struct {
+            QStringList args;
+            int exitCode;
+            const char* starts;  // of the output, on stdout or in the file named
+            const char* outFile; // nullptr: standard output
+            const char* error;   // on standard error, German
+        } cases[] = {
+            {{"-", "--size", "300x200"}, 0, "\x89PNG", nullptr, ""},
+            {{t.Path("bild.svg")}, 0, "<?xml", "bild.svg", ""},
+            {{t.Path("bild.SVG"), "--size", "640x480"}, 0, "<?xml", "bild.SVG", ""},
+            {{t.Path("klein.png"), "--size", "20x10"}, 2, nullptr, "klein.png", "200x120"},
+            {{t.Path("klein.png"), "--size", "199x400"}, 2, nullptr, "klein.png", "200x120"},
+            {{t.Path("fehlt/bild.png")}, 2, nullptr, "fehlt/bild.png", "Verzeichnis"},
+        };
+        for (const auto& c : cases) {
+            QProcess app;
+            app.setProcessEnvironment(env);
+            app.start(KELVARA_APP, QStringList{"--export-png", t.Path("yt.csv")} + c.args);
+            QVERIFY(app.waitForFinished(30000));
+            const QString err = QString::fromUtf8(app.readAllStandardError());
+            QVERIFY2(app.exitCode() == c.exitCode, qPrintable(c.args.join(' ') + ": " + err));
+            QVERIFY2(err.contains(QString::fromUtf8(c.error)), qPrintable(err));
+            const QByteArray out = c.outFile ? (QFile::exists(t.Path(c.outFile)) ? Contents(t.Path(c.outFile)) : QByteArray())
+                                             : app.readAllStandardOutput();
+            if (c.starts) QVERIFY2(out.startsWith(c.starts), qPrintable(c.args.join(' ') + ": " + out.left(20)));
+            else QVERIFY2(out.isEmpty(), qPrintable(c.args.join(' ')));
+        }
+        // The picture on standard output is the one a file gets.
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(KELVARA_APP, {"--export-png", t.Path("yt.csv"), t.Path("datei.png")});
+        QVERIFY(app.waitForFinished(30000));
+        app.start(KELVARA_APP, {"--export-png", t.Path("yt.csv"), "-"});
+        QVERIFY(app.waitForFinished(30000));
+        QImage piped;
+        QVERIFY(piped.loadFromData(app.readAllStandardOutput(), "PNG"));
+        QCOMPARE(piped, QImage(t.Path("datei.png")));
+        // A missing measurement names the system's reason in German.
+        app.start(KELVARA_APP, {"--export-png", t.Path("keine.csv"), t.Path("x.png")});
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitCode(), 2);
+        const QString err = QString::fromUtf8(app.readAllStandardError());
+        QVERIFY2(err.contains(QString::fromUtf8("nicht gefunden")), qPrintable(err));
+    }
+
+    void aMeasurementNamedOnTheCommandLineOpensOnItsRecordersPage() {
+        TempFolder t;
+        {
+            Window w;
+            w.RecordYt(0);
+            QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("messung.CSV")));
+        }
+        Window w(nullptr, {t.Path("messung.CSV")});
+        QCoreApplication::processEvents();
+        QCOMPARE(w.form.PageControl1->currentIndex(), 2);
+        QVERIFY(w.form.ytPage()->recorder().Count > 0);
+        QCOMPARE(w.form.programPage()->ListBox1->count(), 2); // no program taken from it
+    }
+
+    void theStartOfATriggeredSweepIsTheTimeOfItsTrigger() {
+        TempFolder t;
+        Window w;
+        w.ShowPage(2);
+        YtPage* p = w.form.ytPage();
+        // The simulated input A falls through 2,5 V at 20 s on the clock; the window starts at 5 s.
+        Trigger& trigger = p->recorder().trigger;
+        trigger.kind = Trigger::Kind::Falls;
+        trigger.input = 1;
+        trigger.volts = 2.5;
+        p->Timeyt->setCurrentIndex(0);
+        p->TimeytChange(0);
+        const QDateTime switched = QDateTime::currentDateTime();
+        p->ytswitch->setStateOn(true);
+        QVERIFY(p->recorder().Armed());
+        while (p->yttimer->isActive()) {
+            w.clock.Advance(20);
+            p->yttimerTimer();
+        }
+        QVERIFY(p->recorder().Count > 0);
+        QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("ausgeloest.csv")));
+        const Result<Measurement> m = ReadMeasurement(Contents(t.Path("ausgeloest.csv")).toStdString());
+        QVERIFY(m.ok());
+        const QDateTime start = QDateTime::fromString(QString::fromStdString(m->Header.Start), Qt::ISODate);
+        QVERIFY2(start.isValid(), m->Header.Start.c_str());
+        const qint64 waited = switched.secsTo(start);
+        QVERIFY2(waited >= 13 && waited <= 17, qPrintable(QString::number(waited)));
+    }
+
+    void aFileSavedBackByTheSpreadsheetOpensWithItsHeaderAndSamples() {
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        if (soffice.isEmpty()) QSKIP("LibreOffice (soffice) is not installed");
+        TempFolder t;
+        struct Case {
+            QLocale locale;
+            QString filter;   // separator, text quote, UTF-8, from line 1; in and out alike
+            QString language; // of the numbers read
+        };
+        const Case cases[] = {{QLocale::c(), "44,34,76,1", "1033"},
+                              {QLocale(QLocale::German, QLocale::Germany), "59,34,76,1", "1031"}};
+        for (const Case& c : cases) {
+            QLocale::setDefault(c.locale);
+            Window w;
+            w.RecordYt(0);
+            const QString name = c.locale.name();
+            QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path(name + ".csv")));
+            const Result<Measurement> saved = ReadMeasurement(Contents(t.Path(name + ".csv")).toStdString());
+            QVERIFY(saved.ok());
+            QVERIFY(QDir().mkpath(t.Path("back")));
+            QProcess office;
+            office.start(soffice, {"-env:UserInstallation=file://" + t.Path("profile"), "--headless",
+                                   "--infilter=CSV:" + c.filter + ",," + c.language, "--convert-to",
+                                   "csv:Text - txt - csv (StarCalc):" + c.filter, "--outdir", t.Path("back"),
+                                   t.Path(name + ".csv")});
+            QVERIFY(office.waitForFinished(120000));
+            const QByteArray back = Contents(t.Path("back/" + name + ".csv"));
+            QVERIFY2(!back.isEmpty(), office.readAllStandardError().constData());
+            const Result<Measurement> read = ReadMeasurement(back.toStdString());
+            QVERIFY2(read.ok(), qPrintable(QString::fromStdString(read.message()) + "\n" + back.left(300)));
+            QCOMPARE(read->Header.Hardware, saved->Header.Hardware);
+            QCOMPARE(read->Header.Start, saved->Header.Start);
+            QCOMPARE(read->Header.TimeBaseEntry, saved->Header.TimeBaseEntry);
+            QCOMPARE(read->Blocks.size(), saved->Blocks.size());
+            const auto& rows = read->Blocks.back().Rows;
+            QCOMPARE(rows.size(), saved->Blocks.back().Rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                QCOMPARE(rows[i].Seconds, saved->Blocks.back().Rows[i].Seconds);
+                QCOMPARE(rows[i].A, saved->Blocks.back().Rows[i].A);
+            }
+        }
+        QLocale::setDefault(QLocale::c());
     }
 
     void aSpreadsheetReadsTheCellsAsNumbers() {

@@ -83,5 +83,20 @@ for arg in "$examples/lauflicht.kvp" -reverse; do
     [ "$rc" -eq 0 ] && [[ $err == *kelvara-startup* ]] || fail "kelvara $arg: exit code $rc, $err"
 done
 
+# An option the window does not know is an error of one line, with a display or without;
+# Qt's own options before it are Qt's, and the message names the unknown one.
+for args in "--bogus" "--bogus=1 prog.kvp" "-platform offscreen --bogus" "-reverse -bogus"; do
+    for display in offscreen none; do
+        [ "$display" == none ] && [[ $args != --* ]] && continue # Qt's one-dash options need Qt
+        if [ "$display" == none ]; then run "$kelvara" $args
+        else QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work timeout 20 "$kelvara" $args >"$work/out" 2>"$work/err"; rc=$?
+        fi
+        [ "$rc" -eq 2 ] || fail "kelvara $args ($display): exit code $rc"
+        [ "$(grep -c . "$work/err")" -eq 1 ] || fail "kelvara $args ($display): not one line: $(cat "$work/err")"
+        unknown=$(printf '%s\n' $args | grep -v -e '^-platform$' -e '^offscreen$' -e '^-reverse$' | head -n 1)
+        grep -qF "unbekannte Option \"$unknown\"" "$work/err" || fail "kelvara $args ($display): $(cat "$work/err")"
+    done
+done
+
 [ "$failures" -eq 0 ] && echo "all program info checks passed"
 exit $((failures > 0))

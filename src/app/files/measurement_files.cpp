@@ -113,8 +113,16 @@ void MeasurementFiles::AddEntries(Recorder& r) {
             if (ended.earlier.size() >= KeptSweeps) ended.earlier.erase(ended.earlier.begin());
             ended.continuing = true;
         };
+        // A triggered sweep begins when its condition is met, not at the switch.
+        sweep->OnArmed = [this, kind](bool armed) {
+            Recorder& r = Of(kind);
+            if (armed || !r.awaitingTrigger || !r.start->StateOn()) return;
+            r.awaitingTrigger = false;
+            const long long waitedMs = static_cast<uint32_t>(station.clock().NowMs() - r.startMs);
+            r.startTime = LocalIsoTime(r.startSeconds + (waitedMs + 500) / 1000);
+        };
     }
-    connect(r.start, &TRxSwitch::on, this, [this, kind] {
+    connect(r.start, &TRxSwitch::on, this, [this, kind, sweep] {
         Recorder& started = Of(kind);
         if (started.continuing) {
             started.continuing = false;
@@ -122,7 +130,10 @@ void MeasurementFiles::AddEntries(Recorder& r) {
         }
         started.earlier.clear();
         started.unsaved = true;
-        started.startTime = LocalIsoTime(QDateTime::currentSecsSinceEpoch());
+        started.startSeconds = QDateTime::currentSecsSinceEpoch();
+        started.startMs = station.clock().NowMs();
+        started.awaitingTrigger = sweep && sweep->trigger.Armed();
+        started.startTime = LocalIsoTime(started.startSeconds);
         QString status = hardware ? hardware() : QString();
         status.remove(QRegularExpression(QStringLiteral("^Hardware: ")));
         started.hardware = status.toStdString();
@@ -241,20 +252,27 @@ bool MeasurementFiles::SaveChartImage(RecorderKind kind, const QString& path, in
     DiagramWidget& chart = *Of(kind).chart;
     bool saved = false;
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(chart.size());
-        svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
-        svg.setTitle(ProposedName(kind));
-        // Text in the chart's own units, as on the window's image.
-        svg.setResolution(chart.image().logicalDpiY());
-        chart.RenderOn(svg, chart.size());
-        saved = QFileInfo(path).size() > 0;
+        QSaveFile file(path);
+        saved = file.open(QIODevice::WriteOnly) && WriteChartSvg(chart, chart.size(), ProposedName(kind), file) &&
+                file.commit();
     } else {
         saved = chart.Rendered({}, scale).save(path, "PNG");
     }
     if (!saved) ShowError(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden.").arg(path));
     return saved;
+}
+
+bool MeasurementFiles::WriteChartSvg(DiagramWidget& chart, QSize size, const QString& title, QIODevice& out) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&out);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    // Text in the chart's own units, as on the window's image.
+    svg.setResolution(chart.image().logicalDpiY());
+    chart.RenderOn(svg, size);
+    const auto* file = qobject_cast<const QFileDevice*>(&out);
+    return out.isOpen() && (!file || file->error() == QFileDevice::NoError);
 }
 
 bool MeasurementFiles::PrintChart(RecorderKind kind, QPrinter& device) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +13,7 @@
 
 class QAction;
 class QFileDialog;
+class QIODevice;
 class QMenu;
 class QPrintDialog;
 class QPrinter;
@@ -48,6 +51,8 @@ public:
     DiagramWidget* Chart(RecorderKind kind) { return Of(kind).chart; }
     // The chart alone: PNG at scale 1, 2 or 4, or SVG (by the file's suffix).
     bool SaveChartImage(RecorderKind kind, const QString& path, int scale = 1);
+    // The chart drawn at the size given as SVG into out; false when it could not be written.
+    static bool WriteChartSvg(DiagramWidget& chart, QSize size, const QString& title, QIODevice& out);
     // One landscape page: a title line (recorder, start, hardware) above the chart.
     bool PrintChart(RecorderKind kind, QPrinter& printer);
 
@@ -81,6 +86,9 @@ private:
         QAction* open = nullptr;
         bool unsaved = false;
         std::string startTime, hardware; // of the recording shown
+        long long startSeconds = 0;     // the switch turned on, on the wall clock
+        uint32_t startMs = 0;           // and on the station's clock
+        bool awaitingTrigger = false;   // its start time is the trigger's, still to come
         // With Dauer: the sweeps that ended before the one shown, the latest kept.
         std::vector<MeasurementBlock> earlier;
         bool continuing = false; // the next start is Dauer's, not the user's

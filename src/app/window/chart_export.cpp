@@ -1,5 +1,6 @@
 #include "app/window/chart_export.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <cstdio>
@@ -13,6 +14,8 @@
 namespace kelvara::gui {
 
 namespace {
+
+constexpr QSize kSmallest(200, 120);
 
 int Fail(const QString& text) {
     std::fprintf(stderr, "kelvara: %s\n", text.toUtf8().constData());
@@ -28,6 +31,7 @@ bool IsChartExport(int argc, char** argv) {
 }
 
 int ExportChart(int argc, char** argv) {
+    const QString usage = QString::fromUtf8("Aufruf: kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]");
     QString input, output;
     QSize size;
     for (int i = 1; i < argc; ++i) {
@@ -37,16 +41,19 @@ int ExportChart(int argc, char** argv) {
             output = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == QStringLiteral("--size") && i + 1 < argc) {
             const auto m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(QString::fromLocal8Bit(argv[++i]));
-            if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 ||
-                m.captured(1).toInt() > 20000 || m.captured(2).toInt() > 20000)
-                return Fail(QString::fromUtf8("ungültige Größe \"%1\" (BREITExHÖHE, zum Beispiel 800x500)")
-                                .arg(QString::fromLocal8Bit(argv[i])));
-            size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+            const int w = m.hasMatch() ? m.captured(1).toInt() : 0, h = m.hasMatch() ? m.captured(2).toInt() : 0;
+            // Below this the axis labels no longer leave room for the traces.
+            if (w < kSmallest.width() || h < kSmallest.height() || w > 20000 || h > 20000)
+                return Fail(QString::fromUtf8("ungültige Größe \"%1\" (BREITExHÖHE von %2x%3 bis 20000x20000, zum Beispiel 800x500)")
+                                .arg(QString::fromLocal8Bit(argv[i]))
+                                .arg(kSmallest.width())
+                                .arg(kSmallest.height()));
+            size = QSize(w, h);
         } else {
-            return Fail(QString::fromUtf8("Aufruf: kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]"));
+            return Fail(usage);
         }
     }
-    if (input.isEmpty()) return Fail(QString::fromUtf8("Aufruf: kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]"));
+    if (input.isEmpty()) return Fail(usage);
 
     const Result<Measurement> read = MeasurementFiles::ReadMeasurementFile(input);
     if (!read) return Fail(QString::fromStdString(read.message()).replace('\n', ' '));
@@ -63,8 +70,21 @@ int ExportChart(int argc, char** argv) {
         (void)form.grab();
         size = chart->size();
     }
-    if (!chart->Rendered(size).save(output, "PNG"))
-        return Fail(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden.").arg(output));
+    const bool svg = output.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    const bool toStdout = output == QStringLiteral("-");
+    QFile file;
+    const bool opened = toStdout ? file.open(stdout, QIODevice::WriteOnly) : (file.setFileName(output), file.open(QIODevice::WriteOnly));
+    bool written = opened;
+    if (written && svg) written = MeasurementFiles::WriteChartSvg(*chart, size, files.ProposedName(m.Header.Recorder), file);
+    else if (written) written = chart->Rendered(size).save(&file, "PNG");
+    written = written && file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    if (!written) {
+        if (opened && !toStdout) file.remove(); // no cut image left behind
+        return Fail(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden: %2")
+                        .arg(toStdout ? QString::fromUtf8("die Standardausgabe") : output, reason));
+    }
     return 0;
 }
 

@@ -12,7 +12,7 @@ namespace kelvara::gui {
 namespace {
 
 constexpr char kUsage[] =
-    "Aufruf: kelvara [OPTIONEN] [PROGRAMMDATEI]\n"
+    "Aufruf: kelvara [OPTIONEN] [PROGRAMMDATEI | MESSUNG.csv]\n"
     "\n"
     "Turbo Kelvara 2000 misst, zeichnet auf und steuert mit einer Interface-Box\n"
     "am PC. Beim Start sucht das Fenster die Box am USB und an COM1 bis COM4;\n"
@@ -20,10 +20,13 @@ constexpr char kUsage[] =
     "jeder gefundenen Box gefragt, ob sie übernommen werden soll.\n"
     "\n"
     "PROGRAMMDATEI (.kvp, oder .wkt von Wekta) steht nach dem Start auf der Seite\n"
-    "\"Programm\".\n"
+    "\"Programm\". Eine Messung (.csv) steht auf der Seite ihres Schreibers, wie\n"
+    "nach \"Messung öffnen\". Nach -- ist alles ein Dateiname.\n"
     "\n"
     "kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]\n"
-    "  zeichnet eine gespeicherte Messung als Bild, ohne Fenster und ohne Box.\n"
+    "  zeichnet eine gespeicherte Messung als Bild, ohne Fenster und ohne Box:\n"
+    "  PNG, oder SVG, wenn BILD auf .svg endet; - schreibt das PNG auf die\n"
+    "  Standardausgabe. Die Größe ist mindestens 200x120 Pixel.\n"
     "\n";
 constexpr char kNotes[] =
     "Das Fenster braucht einen Bildschirm; ohne einen hilft xvfb-run -a kelvara.\n"
@@ -54,6 +57,23 @@ std::optional<int> HandleInfoOptions(int argc, char** argv) {
         return 0;
     }
     return std::nullopt;
+}
+
+Result<QStringList> CommandLineFiles(const QStringList& arguments) {
+    QStringList files;
+    bool optionsEnd = false;
+    for (const QString& arg : arguments) {
+        if (!optionsEnd && arg == QStringLiteral("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd && arg.size() > 1 && arg.startsWith('-')) {
+            return Status::Failed(QString::fromUtf8("unbekannte Option \"%1\" (kelvara --help nennt die Optionen)")
+                                      .arg(arg)
+                                      .toStdString());
+        } else {
+            files << arg;
+        }
+    }
+    return files;
 }
 
 } // namespace kelvara::gui

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/pages/app_font.h"
 #include "app/files/file_names.h"
@@ -39,9 +40,18 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName("Turbo Kelvara 2000");
         kelvara::gui::SetApplicationFont();
+        kelvara::gui::InstallQtGermanTranslation(); // Qt's reasons of a failure, as the window gives them
         return kelvara::gui::ExportChart(argc, argv);
     }
     if (!DisplayAvailable()) {
+        // Qt's own options are known only to Qt; a long option of ours is judged here too.
+        QStringList longOnes;
+        for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+            if (std::strncmp(argv[i], "--", 2) == 0) longOnes << QString::fromLocal8Bit(argv[i]);
+        if (const auto files = kelvara::gui::CommandLineFiles(longOnes); !files) {
+            std::fprintf(stderr, "kelvara: %s\n", files.message().c_str());
+            return 2;
+        }
         std::fprintf(stderr,
                      "kelvara: Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt).\n"
                      "Starten Sie das Programm in einer grafischen Sitzung, oder unter Xvfb:\n"
@@ -55,10 +65,15 @@ int main(int argc, char** argv) {
     kelvara::gui::SetApplicationFont();
     kelvara::gui::InstallQtGermanTranslation();
 
-    const QStringList args = kelvara::gui::CommandLineArguments(argc, argv);
+    // What QApplication has left of the arguments: its own options are taken.
+    const kelvara::Result<QStringList> args = kelvara::gui::CommandLineFiles(kelvara::gui::CommandLineArguments(argc, argv));
+    if (!args) {
+        std::fprintf(stderr, "kelvara: %s\n", args.message().c_str());
+        return 2;
+    }
 
     kelvara::SteadyClock clock;
-    kelvara::gui::TForm1 form(clock, args);
+    kelvara::gui::TForm1 form(clock, *args);
     form.SetSearchAfterFirstFrame(true);
     form.windowZoom().Apply(kelvara::gui::WindowZoom::Remembered());
     form.show();

@@ -187,7 +187,9 @@ void TForm1::FormShow() {
     }
     // 2. The program page: a new program.
     program->SetUpNewProgram();
-    // 3. A program file named on the command line.
+    // 3. A program file named on the command line; a measurement goes to its recorder's
+    //    page as "Messung öffnen" takes it.
+    if (!args.isEmpty() && measurements->OpenDropped(args.mid(0, 1)).isEmpty()) return;
     if (program->files().OpenCommandLineFile(args)) SetActivePage(WindowPage::Program);
 }
 
