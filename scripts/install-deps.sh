@@ -3,24 +3,36 @@
 # Idempotent: when everything is there it prints nothing and touches nothing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
+# What building the programs and their Debian package needs (scripts/package.sh takes
+# only these: KELVARA_DEPS=package).
+build_packages=(
+  build-essential cmake ninja-build pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl1-mesa-dev qt6-translations-l10n
+  locales
+  help2man
+)
+packages=(
+  "${build_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  locales
   xvfb xauth x11-utils imagemagick poppler-utils
   shared-mime-info libxml2-utils
   jq
-  help2man
 )
-# Extra tools for the hardening part of the test run.
-if [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
+if [ "${KELVARA_DEPS:-}" == "package" ]; then
+  packages=("${build_packages[@]}")
+elif [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
+  # Extra tools for the hardening part of the test run.
   packages+=(clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64)
   # The checks of the Debian package and the Windows zip.
   packages+=(lintian appstream desktop-file-utils man-db zip)
   # A measurement saved back by a spreadsheet, and read as its numbers (headless, seconds).
   packages+=(libreoffice-calc-nogui)
+fi
+# KELVARA_DEPS_LIST=1: the packages chosen, one a line, and nothing installed.
+if [ "${KELVARA_DEPS_LIST:-0}" == "1" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KELVARA_PACKAGE_BUILD_DIR:-$root/build-deb}
 out=${KELVARA_PACKAGE_OUT:-$root}
-"$root/scripts/install-deps.sh"
+KELVARA_DEPS=package "$root/scripts/install-deps.sh"
 
 if [ ! -f "$build/build.ninja" ]; then
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all

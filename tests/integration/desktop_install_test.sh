@@ -38,4 +38,29 @@ if command -v update-mime-database >/dev/null 2>&1; then
     case " $types " in *" $t "*) ;; *) fail "the entry does not open $t" ;; esac
   done
 fi
+# A dock matches the running window to the entry by its WM_CLASS: the entry names the
+# class the window has.
+if command -v xvfb-run >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
+  wmclass=$(sed -n 's/^StartupWMClass=//p' "$entry")
+  [ -n "$wmclass" ] || fail "no StartupWMClass line"
+  cat >"$prefix/wm_class.sh" <<'SCRIPT'
+kelvara=$1
+KELVARA_COM1= KELVARA_COM2= KELVARA_COM3= KELVARA_COM4= KELVARA_USB_DIR=/nonexistent "$kelvara" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1 300); do # until the window is mapped, at most 30 s
+  id=$(xwininfo -root -tree 2>/dev/null | grep '"TurboKelvara 2000": (' | grep -v ' 1x1+' | awk '{print $1}' | head -n 1)
+  [ -n "$id" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$id" ] && xprop -id "$id" WM_CLASS
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null || true
+SCRIPT
+  got=$(env -u QT_QPA_PLATFORM xvfb-run -a sh "$prefix/wm_class.sh" "$prefix/bin/kelvara")
+  case "$got" in
+    *", \"$wmclass\""*) ;;
+    *) fail "the window's WM_CLASS ($got) is not the entry's StartupWMClass ($wmclass)" ;;
+  esac
+fi
 echo "desktop integration ok"

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     kelvara::gui::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
+    // Docks and task bars find the menu entry of the window by it (kelvara.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvara"));
     kelvara::gui::SetApplicationFont();
     kelvara::gui::InstallQtGermanTranslation();
 
