@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/option_parser.h"
+#include "cli/platform_help.h"
 #include "cli/terminal_user_prompt.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
@@ -10,6 +11,11 @@
 #include "common/clock.h"
 
 namespace kelvara::cli {
+
+const char* DetectWhere(bool windows) {
+    return windows ? "Eine CompuLAB am USB erreicht\nkelvara-cli über ihren Windows-Treiber.\n"
+                   : "Die USB-Geräte liegen im\nOrdner KELVARA_USB_DIR (Sockets, siehe kelvara-box(1)).\n";
+}
 
 namespace {
 
@@ -27,9 +33,12 @@ void Usage(std::FILE* out) {
         "             Standardfehlerausgabe, die Antwort (j oder n) ist eine Zeile der\n"
         "             Standardeingabe.\n"
         "\n"
-        "Die COM-Ports zeigt \"kelvara-cli ports\"; die USB-Geräte liegen im Ordner\n"
-        "KELVARA_USB_DIR (docs/usb-stand-in.md). Eine gefundene serielle Box bekommt\n"
-        "alle Ausgänge aus (0) gesendet; am USB bleiben die Ausgänge, wie sie sind.\n",
+        "Die COM-Ports zeigt \"kelvara-cli ports\". ",
+        out);
+    std::fputs(DetectWhere(kOnWindows), out);
+    std::fputs(
+        "Eine gefundene serielle Box bekommt alle Ausgänge aus (0) gesendet; am USB\n"
+        "bleiben die Ausgänge, wie sie sind.\n",
         out);
 }
 

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/console_text.h"
 #include "common/program_info.h"
 #include "hardware/trace.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 // kelvara-cli: the interface box from a terminal, through the same core as the window.
 
@@ -71,10 +69,8 @@ int TakeTraceOption(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    // Everything is written in UTF-8; without this cmd.exe shows the umlauts as two signs.
-    SetConsoleOutputCP(CP_UTF8);
-#endif
+    // Everything is written in UTF-8; a Windows console gets it as UTF-16.
+    kelvara::cli::RelayConsoleOutput();
     argc = TakeTraceOption(argc, argv);
     if (argc < 2) {
         Usage(stderr);

@@ -3,9 +3,17 @@
 
 #include "cli/commands.h"
 #include "cli/option_parser.h"
+#include "cli/platform_help.h"
 #include "hardware/platform/com_port_map.h"
 
 namespace kelvara::cli {
+
+const char* PortsWhere(bool windows) {
+    return windows ? "COMn ist der Port COMn von Windows; vorhanden ist er, wenn Windows ihn kennt.\n"
+                   : "COMn ist die Umgebungsvariable KELVARA_COMn, wenn sie gesetzt ist (leer: kein\n"
+                     "Gerät), sonst die n-te serielle Schnittstelle des Systems mit Hardware dahinter\n"
+                     "(aus /sys/class/tty, nach Namen geordnet).\n";
+}
 
 namespace {
 
@@ -15,11 +23,9 @@ void Usage(std::FILE* out) {
         "\n"
         "Zeigt, welches Gerät hinter COM1 bis COM4 steht: eine Zeile je Port mit\n"
         "Name, Gerätepfad und ob das Gerät vorhanden ist.\n"
-        "\n"
-        "COMn ist die Umgebungsvariable KELVARA_COMn, wenn sie gesetzt ist (leer: kein\n"
-        "Gerät), sonst die n-te serielle Schnittstelle des Systems mit Hardware dahinter\n"
-        "(aus /sys/class/tty, nach Namen geordnet).\n",
+        "\n",
         out);
+    std::fputs(PortsWhere(kOnWindows), out);
 }
 
 } // namespace

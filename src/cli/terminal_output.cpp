@@ -1,12 +1,8 @@
 #include "cli/terminal_output.h"
 
 #include <cstdio>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
+#include "cli/console_text.h"
 #include "common/cp1252.h"
 
 namespace kelvara::cli {
@@ -33,13 +29,7 @@ std::string TerminalText(const std::string& cp1252Line, bool visible) {
     return out;
 }
 
-bool StdoutIsTerminal() {
-#ifdef _WIN32
-    return ::_isatty(::_fileno(stdout)) != 0;
-#else
-    return ::isatty(STDOUT_FILENO) == 1;
-#endif
-}
+bool StdoutIsTerminal() { return StartedOnTerminal(1); } // the console relay turns it into a pipe
 
 void TerminalOutput::Clear() {
     std::fputs("\f\n", stdout);

@@ -10,7 +10,9 @@ inline constexpr char kInfoOptionsHelp[] =
     "  -h, --help     diese Hilfe zeigen und beenden\n"
     "  -v, --version  die Version zeigen und beenden\n";
 
-inline constexpr char kEnvironmentHelp[] =
+// Where the boxes are: on Linux behind device files and the USB stand-in's sockets, on
+// Windows at the system's COM ports and behind the CompuLAB's driver.
+inline constexpr char kLinuxEnvironmentHelp[] =
     "Umgebung:\n"
     "  KELVARA_COMn     die Gerätedatei hinter COMn, n = 1 bis 4 (leer: kein Port);\n"
     "                   ohne sie die seriellen Schnittstellen des Systems nach\n"
@@ -18,6 +20,18 @@ inline constexpr char kEnvironmentHelp[] =
     "  KELVARA_USB_DIR  der Ordner der Sockets, hinter denen CompuLABs am USB stehen\n"
     "  KELVARA_TRACE    1: jedes Byte und jede USB-Anfrage an die Box auf der\n"
     "                   Standardfehlerausgabe zeigen\n";
+inline constexpr char kWindowsEnvironmentHelp[] =
+    "Umgebung:\n"
+    "  KELVARA_TRACE    1: jedes Byte und jede USB-Anfrage an die Box auf der\n"
+    "                   Standardfehlerausgabe zeigen\n"
+    "Die Box am seriellen Anschluss ist an COM1 bis COM4, wie Windows die Ports\n"
+    "nennt (\"kelvara-cli ports\" zeigt, welche es gibt); eine CompuLAB am USB\n"
+    "braucht ihren Windows-Treiber.\n";
+#ifdef _WIN32
+inline constexpr const char* kEnvironmentHelp = kWindowsEnvironmentHelp;
+#else
+inline constexpr const char* kEnvironmentHelp = kLinuxEnvironmentHelp;
+#endif
 
 inline void PrintVersion(const char* program) {
     std::printf("%s (Turbo Kelvara 2000) %s\n", program, KELVARA_VERSION);
