@@ -22,7 +22,8 @@ for path in usr/bin/kelvara usr/bin/kelvara-cli usr/bin/kelvara-box \
             usr/share/metainfo/de.kelvara.kelvara.metainfo.xml \
             usr/share/man/man1/kelvara.1.gz usr/share/man/man1/kelvara-cli.1.gz \
             usr/share/man/man1/kelvara-box.1.gz \
-            usr/share/doc/kelvara/copyright usr/share/doc/kelvara/changelog.gz; do
+            usr/share/doc/kelvara/copyright usr/share/doc/kelvara/changelog.gz \
+            usr/share/doc/kelvara/usb-stand-in.md; do
     grep -qx "\./$path" "$work/paths" || fail "not in the package: /$path"
 done
 grep -v '^\./usr' "$work/paths" | grep -vx '\.' | grep . && fail "files outside /usr"
@@ -79,7 +80,30 @@ for program in kelvara kelvara-cli kelvara-box; do
     grep -q "^$program \\\\- " "$work/page" || fail "$program(1) has no name line"
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$out" ] || fail "man warns about $program(1): $out"
+    LC_ALL=C.UTF-8 MANWIDTH=2000 man -l "$page" 2>/dev/null | sed 's/^ *//' >"$work/text"
+    # A document the page points to is in the package; no source folder is named.
+    for doc in $(grep -o '/usr/share/doc/[^ ]*[a-z]' "$work/text"); do
+        grep -qx "\.$doc" "$work/paths" || fail "$program(1) names $doc, which the package lacks"
+    done
+    grep -q 'docs/' "$work/text" && fail "$program(1) names a source folder: $(grep 'docs/' "$work/text")"
+    # No sentence of the page twice.
+    repeated=$(tr '\n' ' ' <"$work/text" | sed 's/  */ /g' | grep -oE '[A-ZÄÖÜ][^.:!?]{40,}[.!?]' | sort | uniq -d)
+    [ -z "$repeated" ] || fail "$program(1) repeats: $repeated"
+    for heading in RÜCKGABEWERT "SIEHE AUCH"; do
+        grep -q "^\.SH \"*$heading" "$work/page" || fail "$program(1) has no $heading"
+    done
 done
+# Every command of kelvara-cli with its options, and the file format.
+zcat "$root/usr/share/man/man1/kelvara-cli.1.gz" >"$work/page"
+for section in "kelvara-cli run" "kelvara-cli record yt" "kelvara-cli record xy" "kelvara-cli record bit" \
+    "kelvara-cli ports" "kelvara-cli detect"; do
+    grep -q "^\.SS \"$section\"" "$work/page" || fail "kelvara-cli(1) lacks the options of $section"
+done
+for text in '^\.SH MESSDATEIEN' 'Turbo Kelvara 2000 Messung' '\\-\\-output'; do
+    grep -q "$text" "$work/page" || fail "kelvara-cli(1) lacks $text"
+done
+zcat "$root/usr/share/man/man1/kelvara.1.gz" | grep -q 'kelvara\.ini' || fail "kelvara(1) names no kelvara.ini"
+zcat "$root/usr/share/man/man1/kelvara.1.gz" | grep -q '^\.SH DATEIEN' || fail "kelvara(1) has no DATEIEN"
 
 # Lintian: no error, and every warning explained in docs/packaging.md.
 lintian "$deb" >"$work/lintian" 2>"$work/lintian-stderr"

@@ -51,7 +51,7 @@ void UsbUsage(std::FILE* out) {
                "  usb N: control 23 52 128 0                  eine Steueranfrage\n"
                "  usb N: transfer 6 A 0 0 -> 66 E ...         ein Transfer mit den Ausgängen A\n"
                "                                              und der Antwort\n"
-               "Das Protokoll steht in docs/usb-stand-in.md.\n",
+               "Das Protokoll steht in " KELVARA_DOC_DIR "/usb-stand-in.md.\n",
                out);
 }
 
