@@ -633,8 +633,8 @@ private slots:
             {{"-", "--size", "300x200"}, 0, "\x89PNG", nullptr, ""},
             {{t.Path("bild.svg")}, 0, "<?xml", "bild.svg", ""},
             {{t.Path("bild.SVG"), "--size", "640x480"}, 0, "<?xml", "bild.SVG", ""},
-            {{t.Path("klein.png"), "--size", "20x10"}, 2, nullptr, "klein.png", "200x120"},
-            {{t.Path("klein.png"), "--size", "199x400"}, 2, nullptr, "klein.png", "200x120"},
+            {{t.Path("klein.png"), "--size", "20x10"}, 2, nullptr, "klein.png", "300x180"},
+            {{t.Path("klein.png"), "--size", "299x400"}, 2, nullptr, "klein.png", "300x180"},
             {{t.Path("fehlt/bild.png")}, 2, nullptr, "fehlt/bild.png", "Verzeichnis"},
         };
         for (const auto& c : cases) {

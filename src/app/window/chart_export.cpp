@@ -15,7 +15,7 @@ namespace kelvara::gui {
 
 namespace {
 
-constexpr QSize kSmallest(200, 120);
+constexpr QSize kSmallest(300, 180);
 
 int Fail(const QString& text) {
     std::fprintf(stderr, "kelvara: %s\n", text.toUtf8().constData());

@@ -26,7 +26,7 @@ constexpr char kUsage[] =
     "kelvara --export-png MESSUNG.csv BILD.png [--size BREITExHÖHE]\n"
     "  zeichnet eine gespeicherte Messung als Bild, ohne Fenster und ohne Box:\n"
     "  PNG, oder SVG, wenn BILD auf .svg endet; - schreibt das PNG auf die\n"
-    "  Standardausgabe. Die Größe ist mindestens 200x120 Pixel.\n"
+    "  Standardausgabe. Die Größe ist mindestens 300x180 Pixel.\n"
     "\n";
 constexpr char kNotes[] =
     "Das Fenster braucht einen Bildschirm; ohne einen hilft xvfb-run -a kelvara.\n"
