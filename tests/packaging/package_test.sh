@@ -81,17 +81,18 @@ for program in kelvara kelvara-cli kelvara-box; do
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$out" ] || fail "man warns about $program(1): $out"
     LC_ALL=C.UTF-8 MANWIDTH=2000 man -l "$page" 2>/dev/null | sed 's/^ *//' >"$work/text"
+    for heading in RÜCKGABEWERT "SIEHE AUCH"; do
+        grep -q "^\.SH \"*$heading" "$work/page" || fail "$program(1) has no $heading"
+    done
     # A document the page points to is in the package; no source folder is named.
     for doc in $(grep -o '/usr/share/doc/[^ ]*[a-z]' "$work/text"); do
         grep -qx "\.$doc" "$work/paths" || fail "$program(1) names $doc, which the package lacks"
     done
     grep -q 'docs/' "$work/text" && fail "$program(1) names a source folder: $(grep 'docs/' "$work/text")"
-    # No sentence of the page twice.
+    # No sentence of the description twice (the commands of kelvara-cli share their trigger's).
+    [ "$program" == kelvara-cli ] && continue
     repeated=$(tr '\n' ' ' <"$work/text" | sed 's/  */ /g' | grep -oE '[A-ZÄÖÜ][^.:!?]{40,}[.!?]' | sort | uniq -d)
     [ -z "$repeated" ] || fail "$program(1) repeats: $repeated"
-    for heading in RÜCKGABEWERT "SIEHE AUCH"; do
-        grep -q "^\.SH \"*$heading" "$work/page" || fail "$program(1) has no $heading"
-    done
 done
 # Every command of kelvara-cli with its options, and the file format.
 zcat "$root/usr/share/man/man1/kelvara-cli.1.gz" >"$work/page"
