@@ -1,5 +1,6 @@
 #include "tools/avr-box/board_emulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -100,7 +101,6 @@ public:
                 std::fprintf(stderr, "kelvara-avr-box: das Programm des Chips ist stehen geblieben\n");
                 return 1;
             }
-            ReportPins();
         }
         return 0;
     }
@@ -111,7 +111,16 @@ private:
         return startCycle + static_cast<uint64_t>(elapsed * board->Frequency());
     }
 
-    bool RunToNow() { return board->RunUntil(WallCycle()); }
+    // In steps short enough that every state of the pins the firmware leaves for a while
+    // is seen, however far behind the wall clock the harness has fallen.
+    bool RunToNow() {
+        const uint64_t target = WallCycle();
+        while (board->Cycle() < target) {
+            if (!board->RunUntil(std::min(target, board->Cycle() + kSettleCycles))) return false;
+            ReportPins();
+        }
+        return true;
+    }
 
     // "ready" only once the firmware's receiver is on: bytes sent before would be lost.
     bool Plug() {

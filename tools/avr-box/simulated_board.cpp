@@ -186,6 +186,19 @@ void SimulatedBoard::SetAnalogCounts(int channel, int counts) {
 
 void SimulatedBoard::SetInputByte(uint8_t value) {
     inputByte = value;
+    // simavr lets a pull-up win over the pin's level whenever the firmware writes the
+    // port; told of the wiring as the port's outside state, it keeps the buttons.
+    for (const char port : {'A', 'B', 'C', 'D', 'H'}) {
+        avr_ioport_external_t outside{};
+        outside.name = static_cast<unsigned char>(port);
+        for (int i = 0; i < 8; ++i) {
+            const sios::Pin& p = pins->inputs[i];
+            if (p.port != port) continue;
+            outside.mask |= 1u << p.bit;
+            if (!(value & (1 << i))) outside.value |= 1u << p.bit;
+        }
+        if (outside.mask) avr_ioctl(avr, AVR_IOCTL_IOPORT_SET_EXTERNAL(port), &outside);
+    }
     for (int i = 0; i < 8; ++i) {
         const sios::Pin& p = pins->inputs[i];
         if (!p.port) continue;
