@@ -22,7 +22,10 @@ for path in usr/bin/kelvara usr/bin/kelvara-cli usr/bin/kelvara-box \
             usr/share/metainfo/de.kelvara.kelvara.metainfo.xml \
             usr/share/man/man1/kelvara.1.gz usr/share/man/man1/kelvara-cli.1.gz \
             usr/share/man/man1/kelvara-box.1.gz \
-            usr/share/doc/kelvara/copyright usr/share/doc/kelvara/changelog.gz; do
+            usr/share/doc/kelvara/copyright usr/share/doc/kelvara/changelog.gz \
+            usr/share/kelvara/firmware/kelvara-sios-atmega328p.hex \
+            usr/share/kelvara/firmware/kelvara-sios-atmega2560.hex \
+            usr/share/kelvara/firmware/arduino.md usr/share/kelvara/firmware/arduino-verdrahtung.svg; do
     grep -qx "\./$path" "$work/paths" || fail "not in the package: /$path"
 done
 grep -v '^\./usr' "$work/paths" | grep -vx '\.' | grep . && fail "files outside /usr"
@@ -49,6 +52,15 @@ got=$(KELVARA_USB_DIR="$work/no-usb" "$root/usr/bin/kelvara-cli" run "$src/examp
 for program in kelvara kelvara-cli kelvara-box; do
     out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version)
     [ "$out" == "$program (Turbo Kelvara 2000) $version" ] || fail "$program --version: $out"
+done
+
+# The Arduino firmware: Intel HEX as avrdude writes it, ending in its end record, and
+# the guide beside it naming both files.
+for hex in "$root"/usr/share/kelvara/firmware/kelvara-sios-*.hex; do
+    [ -f "$hex" ] || continue
+    grep -qvE '^:[0-9A-F]+\r?$' "$hex" && fail "$(basename "$hex") has lines that are no Intel HEX"
+    [ "$(tail -n 1 "$hex" | tr -d '\r')" == ":00000001FF" ] || fail "$(basename "$hex") lacks its end record"
+    grep -q "$(basename "$hex")" "$root/usr/share/kelvara/firmware/arduino.md" || fail "arduino.md does not name $(basename "$hex")"
 done
 
 # The menu entry without hints or warnings; AppStream data valid, and naming what the
