@@ -77,8 +77,11 @@ public:
         bool stdinOpen = true;
         while (!stopRequested) {
             pollfd fds[2] = {{pty.IsOpen() ? pty.MasterFd() : -1, POLLIN, 0}, {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
-            // A millisecond of board time at most between two looks at the line.
-            if (::poll(fds, 2, 1) < 0 && errno != EINTR) {
+            // A millisecond of board time at most between two looks at the line; while
+            // bytes are on their way, a tenth, so that a reply leaves when the board sends it.
+            const bool busy = board->Cycle() - board->LastReceivedEnd() < board->Frequency() / 200 || board->LineBusy();
+            const timespec wait{0, busy ? 100'000 : 1'000'000};
+            if (::ppoll(fds, 2, &wait, nullptr) < 0 && errno != EINTR) {
                 std::perror("kelvara-avr-box: poll");
                 return 1;
             }

@@ -47,6 +47,8 @@ public:
     void Receive(uint8_t byte, bool garbled);
     // Called with each byte the firmware puts into its UART, and the cycle it does.
     std::function<void(uint8_t byte, uint64_t cycle)> onSend;
+    // Bytes towards the board not yet in its receiver.
+    bool LineBusy() const { return !line.empty() || awaitingStopBit; }
     // The cycle at which the last byte towards the board was complete (stop bit).
     uint64_t LastReceivedEnd() const { return lastReceivedEnd; }
 
