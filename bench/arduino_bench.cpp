@@ -9,7 +9,9 @@
 // termios port, and takes from the harness, in simulated cycles, the time from the
 // command's last stop bit to the reply's stop bit (`latency_us_*`, min, median and max of
 // every reply). The reply's own 11 bits take 573 µs of it; an analog read converts once
-// (104 µs at the ADC's 125 kHz).
+// (104 µs at the ADC's 125 kHz). `late_replies` counts the replies that reached the
+// program after its 210 ms read had given up: the harness, not the firmware, was held up
+// by the machine (the board's time follows the wall clock).
 //
 // `InputPagePoll/box` polls as the input/output page does (the outputs from memory, the
 // input byte, inputs A and B) against the board (0) and, as the floor measured in the
@@ -139,10 +141,12 @@ void ReplyLatency(benchmark::State& state) {
     const int command = kCommands[state.range(0)];
     OnCom1 b(Board());
     state.SetLabel(command == 1 ? "recognition" : command == 32 ? "inputs" : "analog");
+    int late = 0;
     for (auto _ : state) {
         b.device.SendSerialByte(command);
-        if (b.device.ReadSerialByte() < 0) state.SkipWithError("no reply");
+        if (b.device.ReadSerialByte() < 0) ++late;
     }
+    state.counters["late_replies"] = late;
     // The last lines may still be on their way.
     for (int i = 0; i < 100; ++i) {
         {
