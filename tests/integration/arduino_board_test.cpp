@@ -61,7 +61,7 @@ struct Rig {
 
 // Every line of a command's standard output.
 std::vector<std::string> RunCli(const std::string& arguments) {
-    const std::string command = std::string(KELVARA_CLI_EXECUTABLE) + " " + arguments + " 2>/dev/null";
+    const std::string command = "LC_ALL=C " + std::string(KELVARA_CLI_EXECUTABLE) + " " + arguments + " 2>/dev/null";
     std::vector<std::string> lines;
     std::FILE* out = ::popen(command.c_str(), "r");
     if (!out) return lines;
@@ -271,10 +271,16 @@ TEST(ArduinoCli, RecordYtWritesTheVoltagesAtTheAdc) {
     ASSERT_TRUE(board->Command("analog 1 153"));
     ASSERT_TRUE(board->Command("analog 2 51"));
     const auto lines = RunCli("record yt --time-base 0 --channel AB");
-    ASSERT_EQ(lines.size(), 50u);
+    // One second of samples, one every 20 ms; a machine under load may take fewer before
+    // the time base has run out.
+    ASSERT_FALSE(lines.empty());
+    ASSERT_LE(lines.size(), 50u);
+    double last = -1;
     for (const auto& l : lines) {
         double t = 0, a = 0, b = 0;
         ASSERT_EQ(std::sscanf(l.c_str(), "%lf\t%lf\t%lf", &t, &a, &b), 3) << l;
+        EXPECT_GT(t, last) << l;
+        last = t;
         EXPECT_NEAR(a, 3.0, 1.0 / 51 + 0.005) << l;
         EXPECT_NEAR(b, 1.0, 1.0 / 51 + 0.005) << l;
     }

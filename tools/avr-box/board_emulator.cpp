@@ -117,7 +117,7 @@ private:
     // In steps short enough that every state of the pins the firmware leaves for a while
     // is seen, however far behind the wall clock the harness has fallen.
     bool RunToNow() {
-        const uint64_t target = WallCycle();
+        const uint64_t target = std::max(WallCycle(), aheadUntil);
         while (board->Cycle() < target) {
             if (!board->RunUntil(std::min(target, board->Cycle() + kSettleCycles))) return false;
             ReportPins();
@@ -138,6 +138,7 @@ private:
         // The board's own time runs ahead by its start; the wall clock catches up.
         start = std::chrono::steady_clock::now();
         startCycle = board->Cycle();
+        aheadUntil = 0;
         if (!pty.Open(error)) {
             std::fprintf(stderr, "kelvara-avr-box: %s\n", error.c_str());
             return false;
@@ -159,6 +160,12 @@ private:
                           (understood ? "" : " (at " + std::to_string(line.baudRate) + " baud, not understood)"));
                     board->Receive(buf[i], !understood);
                 }
+                // The board may run ahead of the wall clock until these bytes are in and
+                // answered, so that the reply leaves within this wake-up however late the
+                // next one comes on a loaded machine; its time stays within a few
+                // milliseconds of the wall clock's.
+                aheadUntil = board->Cycle() + (static_cast<uint64_t>(n) + 1) * board->FrameCycles() +
+                             board->Frequency() / 1000;
                 return;
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
@@ -261,6 +268,7 @@ private:
     box::PtyLink pty;
     std::chrono::steady_clock::time_point start;
     uint64_t startCycle = 0;
+    uint64_t aheadUntil = 0;
     Watched outputs, analogOutputs[2], controlPort;
 };
 

@@ -8,6 +8,7 @@
 
 extern "C" {
 #include <simavr/avr_adc.h>
+#include <simavr/avr_extint.h>
 #include <simavr/avr_ioport.h>
 #include <simavr/avr_uart.h>
 #include <simavr/sim_avr.h>
@@ -29,12 +30,13 @@ struct ChipOfArch {
     unsigned arch;
     const char* chip;
     const sios::BoardPins* pins;
+    uint8_t externalInterrupts;
 };
 
 // Each build of the firmware is for one chip, told apart by the AVR core it was made for.
 constexpr ChipOfArch kChips[] = {
-    {5, "atmega328p", &sios::kAtmega328pPins},
-    {6, "atmega2560", &sios::kAtmega2560Pins},
+    {5, "atmega328p", &sios::kAtmega328pPins, 2},
+    {6, "atmega2560", &sios::kAtmega2560Pins, 8},
 };
 
 const ChipOfArch* ChipOfElf(const std::string& path, std::string& error) {
@@ -89,6 +91,7 @@ std::unique_ptr<SimulatedBoard> SimulatedBoard::Load(const std::string& elfPath,
     board->avr->sleep = NoSleep;
     board->chip = chip->chip;
     board->pins = chip->pins;
+    board->externalInterrupts = chip->externalInterrupts;
     // Neither a line on the console for every byte nor a pause when the firmware polls.
     uint32_t flags = 0;
     avr_ioctl(board->avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
@@ -134,6 +137,10 @@ void SimulatedBoard::Reset() {
 }
 
 void SimulatedBoard::ApplyWiring() {
+    // A button held down keeps its INTn pin low; simavr would then re-check the level at
+    // every cycle, though the firmware enables no external interrupt, and the board could
+    // no longer keep up with the wall clock.
+    for (uint8_t n = 0; n < externalInterrupts; ++n) avr_extint_set_strict_lvl_trig(avr, n, 0);
     for (int c = 1; c <= 4; ++c) SetAnalogCounts(c, analogCounts[c - 1]);
     SetInputByte(inputByte);
 }
@@ -207,11 +214,22 @@ void SimulatedBoard::SetInputByte(uint8_t value) {
     }
 }
 
+// PORTx and DDRx of each port letter, the same on both chips; read straight from the
+// chip's memory, as the harness looks at the pins many times a millisecond.
 bool SimulatedBoard::PinDrivesHigh(const sios::Pin& p) const {
-    avr_ioport_state_t state{};
-    if (!p.port || avr_ioctl(avr, AVR_IOCTL_IOPORT_GETSTATE(p.port), &state) != 0) return false;
-    const unsigned mask = 1u << p.bit;
-    return (state.ddr & mask) && (state.port & mask);
+    struct PortAddress {
+        char port;
+        uint16_t ddr, out;
+    };
+    static constexpr PortAddress kPorts[] = {
+        {'A', 0x21, 0x22}, {'B', 0x24, 0x25}, {'C', 0x27, 0x28}, {'D', 0x2A, 0x2B}, {'H', 0x101, 0x102},
+    };
+    for (const auto& a : kPorts) {
+        if (a.port != p.port) continue;
+        const uint8_t mask = static_cast<uint8_t>(1u << p.bit);
+        return (avr->data[a.ddr] & mask) && (avr->data[a.out] & mask);
+    }
+    return false;
 }
 
 uint8_t SimulatedBoard::OutputByte() const {

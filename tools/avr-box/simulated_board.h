@@ -74,6 +74,7 @@ private:
     ::avr_t* avr = nullptr;
     const sios::BoardPins* pins = nullptr;
     std::string chip;
+    uint8_t externalInterrupts = 0;
     int analogCounts[4] = {0, 0, 0, 0};
     uint8_t inputByte = 0;
     struct LineByte {
