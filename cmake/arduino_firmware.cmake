@@ -31,6 +31,7 @@ if(KELVARA_AVR_GXX AND KELVARA_AVR_OBJCOPY AND KELVARA_MAKE AND KELVARA_AVR_LIBC
   # What a school flashes without a tool chain, beside its wiring guide.
   install(FILES ${KELVARA_FIRMWARE_DIR}/kelvara-sios-atmega328p.hex ${KELVARA_FIRMWARE_DIR}/kelvara-sios-atmega2560.hex
           ${PROJECT_SOURCE_DIR}/docs/arduino.md ${PROJECT_SOURCE_DIR}/docs/arduino-verdrahtung.svg
+          ${PROJECT_SOURCE_DIR}/docs/arduino-ein-ausgaenge.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvara/firmware)
 elseif(KELVARA_REQUIRE_FIRMWARE)
   message(FATAL_ERROR "The Arduino firmware needs avr-g++, avr-objcopy and avr-libc (Debian: gcc-avr avr-libc)")
