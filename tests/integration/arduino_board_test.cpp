@@ -272,14 +272,14 @@ TEST(ArduinoCli, RecordYtWritesTheVoltagesAtTheAdc) {
     ASSERT_TRUE(board->Command("analog 2 51"));
     const auto lines = RunCli("record yt --time-base 0 --channel AB");
     // One second of samples, one every 20 ms; a machine under load may take fewer before
-    // the time base has run out.
+    // the time base has run out, and two late ones within the same hundredth.
     ASSERT_FALSE(lines.empty());
     ASSERT_LE(lines.size(), 50u);
     double last = -1;
     for (const auto& l : lines) {
         double t = 0, a = 0, b = 0;
         ASSERT_EQ(std::sscanf(l.c_str(), "%lf\t%lf\t%lf", &t, &a, &b), 3) << l;
-        EXPECT_GT(t, last) << l;
+        EXPECT_GE(t, last) << l;
         last = t;
         EXPECT_NEAR(a, 3.0, 1.0 / 51 + 0.005) << l;
         EXPECT_NEAR(b, 1.0, 1.0 / 51 + 0.005) << l;
