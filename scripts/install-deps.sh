@@ -10,6 +10,8 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl1-mesa-dev qt6-translations-l10n
   locales
   help2man
+  # The Arduino firmware the package ships.
+  gcc-avr avr-libc
 )
 packages=(
   "${build_packages[@]}"
@@ -26,6 +28,9 @@ elif [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
   packages+=(clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64)
   # The checks of the Debian package and the Windows zip.
   packages+=(lintian appstream desktop-file-utils man-db zip)
+  # The Arduino firmware's simulated board and its flashing (the firmware itself is built
+  # with the build set).
+  packages+=(simavr libsimavr-dev avrdude)
   # A measurement saved back by a spreadsheet, and read as its numbers (headless, seconds).
   packages+=(libreoffice-calc-nogui)
 fi

@@ -5,6 +5,7 @@
 #include "cli/option_parser.h"
 #include "cli/platform_help.h"
 #include "hardware/platform/com_port_map.h"
+#include "hardware/platform/usb_serial_port.h"
 
 namespace kelvara::cli {
 
@@ -22,7 +23,8 @@ void Usage(std::FILE* out) {
         "Aufruf: kelvara-cli ports\n"
         "\n"
         "Zeigt, welches Gerät hinter COM1 bis COM4 steht: eine Zeile je Port mit\n"
-        "Name, Gerätepfad und ob das Gerät vorhanden ist.\n"
+        "Name, Gerätepfad und ob das Gerät vorhanden ist; bei einem Port am USB\n"
+        "dahinter Hersteller und Produkt, z. B. \"Arduino (www.arduino.cc) Arduino Uno\".\n"
         "\n",
         out);
     std::fputs(PortsWhere(kOnWindows), out);
@@ -42,7 +44,9 @@ int PortsCommand(int argc, char** argv) {
     if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
     for (const auto& e : ComPortMap()) {
         const char* path = e.devicePath.empty() ? "-" : e.devicePath.c_str();
-        std::printf("%s  %-24s  %s\n", e.name.c_str(), path, e.present ? "vorhanden" : "nicht vorhanden");
+        const std::string usb = e.present ? UsbSerialDescription(e.devicePath) : std::string();
+        std::printf("%s  %-24s  %s%s\n", e.name.c_str(), path, e.present ? "vorhanden" : "nicht vorhanden",
+                    usb.empty() ? "" : ("  " + usb).c_str());
     }
     return 0;
 }
