@@ -127,9 +127,11 @@ void Split(std::string_view line, char separator, size_t expected, std::vector<s
 }
 
 // A header line as a spreadsheet keeps it in one cell: quoted when its text holds the
-// field separator or begins with a quote.
+// field separator or a quote, or ends in what reading takes for appended empty fields.
 std::string HeaderCell(const std::string& text, char field) {
-    if (text.find(field) == std::string::npos && text.find('"') == std::string::npos) return text;
+    const bool plain = text.find(field) == std::string::npos && text.find('"') == std::string::npos &&
+                       !text.empty() && WithoutTrailingSeparators(text).size() == text.size();
+    if (plain) return text;
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"') quoted += '"';

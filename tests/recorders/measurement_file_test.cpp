@@ -582,6 +582,7 @@ TEST(MeasurementFile, AHeaderValueHoldingTheFieldSeparatorIsWrittenAsOneQuotedCe
         {"Box; Port 2", ',', "\"# Hardware: Box; Port 2\""},
         {"Box \"A\"", ',', "\"# Hardware: Box \"\"A\"\"\""},
         {"SIOS an Com1.", '.', "# Hardware: SIOS an Com1."},
+        {"Port 2,", ',', "\"# Hardware: Port 2,\""}, // a trailing comma is no appended field
     };
     for (const auto& c : cases) {
         MeasurementHeader h = YtHeader();
