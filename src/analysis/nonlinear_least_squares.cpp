@@ -91,8 +91,26 @@ struct FreeVector {
 constexpr size_t kMaxIterations = 500;
 // Relative step and gradient at which the parameters stand to well beyond the digits shown.
 constexpr double kXtol = 1e-12, kGtol = 1e-13;
+// The gradient's test of a start that no step improves: about the precision the sum of
+// squares itself has.
+constexpr double kStartGtol = 1e-10;
 // Below this reciprocal condition of J the parameters are not told apart by the data.
 constexpr double kSingularRcond = 1e-12;
+
+// The gradient test of GSL's driver, max |g_i|·max(|x_i|, 1) ≤ gtol·max(½‖f‖², 1), made
+// here because the driver's own test would also pass on the zero step of a start no
+// step improves.
+bool GradientVanishes(gsl_multifit_nlinear_workspace* w, double ssr) {
+    const gsl_matrix* J = gsl_multifit_nlinear_jac(w);
+    const gsl_vector* f = gsl_multifit_nlinear_residual(w);
+    const gsl_vector* x = gsl_multifit_nlinear_position(w);
+    std::unique_ptr<gsl_vector, FreeVector> g(gsl_vector_alloc(J->size2));
+    gsl_blas_dgemv(CblasTrans, 1.0, J, f, 0.0, g.get());
+    double norm = 0;
+    for (size_t j = 0; j < J->size2; ++j)
+        norm = std::max(norm, std::fabs(gsl_vector_get(g.get(), j)) * std::max(std::fabs(gsl_vector_get(x, j)), 1.0));
+    return norm <= kStartGtol * std::max(ssr / 2, 1.0);
+}
 
 } // namespace
 
@@ -134,7 +152,11 @@ NonlinearSolution NonlinearLeastSquares(FitModelKind kind, const std::vector<dou
     bool finite = std::isfinite(s.Ssr);
     for (double v : pr.all) finite = finite && std::isfinite(v);
     // "No progress" comes when the step already is below what double precision resolves.
-    if (!finite || (status != GSL_SUCCESS && status != GSL_ENOPROG)) return s;
+    // A start already at the optimum leaves no step that lowers the sum (no progress on
+    // the first iteration); then the gradient must vanish there.
+    bool converged = status == GSL_SUCCESS || status == GSL_ENOPROG;
+    if (status == GSL_EMAXITER && info == GSL_ENOPROG) converged = GradientVanishes(w.get(), s.Ssr);
+    if (!finite || !converged) return s;
 
     double rcond = 0;
     gsl_multifit_nlinear_rcond(&rcond, w.get());
