@@ -128,6 +128,9 @@ NonlinearSolution NonlinearLeastSquares(FitModelKind kind, const std::vector<dou
     gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
     params.trs = gsl_multifit_nlinear_trs_lmaccel;
     params.scale = gsl_multifit_nlinear_scale_more;
+    // Normal equations of a few parameters: far cheaper per step than QR of thousands of
+    // rows; the covariance is still taken from J itself.
+    params.solver = gsl_multifit_nlinear_solver_cholesky;
     gsl_multifit_nlinear_fdf fdf{};
     fdf.f = Residuals;
     fdf.df = Jacobian;

@@ -5,7 +5,6 @@
 #include <numeric>
 #include <numbers>
 
-#include "analysis/least_squares.h"
 
 namespace kelvara {
 
@@ -27,6 +26,54 @@ Sorted ByX(const std::vector<double>& x, const std::vector<double>& y) {
     return s;
 }
 
+// Least squares by the normal equations: plenty for a start, and a fraction of the
+// work of the solver's decomposition, which matters for the sine's scan.
+struct Share {
+    bool Ok = false;
+    std::vector<double> Coefficients;
+    double Ssr = 0;
+};
+
+Share QuickLeastSquares(const std::vector<std::vector<double>>& columns, const std::vector<double>& y) {
+    Share s;
+    const size_t p = columns.size(), n = y.size();
+    if (p == 0 || n < p) return s;
+    std::vector<std::vector<double>> a(p, std::vector<double>(p + 1, 0.0));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t r = 0; r < p; ++r) {
+            const double cr = columns[r][i];
+            for (size_t c = r; c < p; ++c) a[r][c] += cr * columns[c][i];
+            a[r][p] += cr * y[i];
+        }
+    for (size_t r = 0; r < p; ++r)
+        for (size_t c = 0; c < r; ++c) a[r][c] = a[c][r];
+    for (size_t c = 0; c < p; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < p; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+        std::swap(a[c], a[pivot]);
+        if (!(std::fabs(a[c][c]) > 0)) return s;
+        for (size_t r = c + 1; r < p; ++r) {
+            const double f = a[r][c] / a[c][c];
+            for (size_t k = c; k <= p; ++k) a[r][k] -= f * a[c][k];
+        }
+    }
+    s.Coefficients.assign(p, 0.0);
+    for (size_t r = p; r-- > 0;) {
+        double v = a[r][p];
+        for (size_t k = r + 1; k < p; ++k) v -= a[r][k] * s.Coefficients[k];
+        s.Coefficients[r] = v / a[r][r];
+    }
+    for (size_t i = 0; i < n; ++i) {
+        double f = y[i];
+        for (size_t j = 0; j < p; ++j) f -= s.Coefficients[j] * columns[j][i];
+        s.Ssr += f * f;
+    }
+    s.Ok = std::isfinite(s.Ssr);
+    for (double c : s.Coefficients) s.Ok = s.Ok && std::isfinite(c);
+    return s;
+}
+
 // Least squares of y over the given columns after the fixed ones' share is taken away:
 // column j with fixed[j] contributes values[j]·column. Returns values with the free
 // ones filled in, or unchanged where the columns do not determine them.
@@ -44,8 +91,8 @@ std::vector<double> LinearShare(const std::vector<std::vector<double>>& columns,
         }
     }
     if (freeColumns.empty()) return values;
-    const LinearSolution s = LinearLeastSquares(freeColumns, rest);
-    if (s.Singular) return values;
+    const Share s = QuickLeastSquares(freeColumns, rest);
+    if (!s.Ok) return values;
     for (size_t j = 0; j < freeIndex.size(); ++j) values[freeIndex[j]] = s.Coefficients[j];
     return values;
 }
@@ -61,9 +108,9 @@ double RateEstimate(const Sorted& s) {
     }
     std::vector<double> minusIntegral(n);
     for (size_t i = 0; i < n; ++i) minusIntegral[i] = -integral[i];
-    const LinearSolution ls = LinearLeastSquares({one, dx, minusIntegral}, s.y);
+    const Share ls = QuickLeastSquares({one, dx, minusIntegral}, s.y);
     const double span = s.x.back() - s.x.front();
-    if (ls.Singular || !std::isfinite(ls.Coefficients[2]) || !(std::fabs(ls.Coefficients[2]) * span > 1e-6))
+    if (!ls.Ok || !std::isfinite(ls.Coefficients[2]) || !(std::fabs(ls.Coefficients[2]) * span > 1e-6))
         return 1 / span;
     return ls.Coefficients[2];
 }
@@ -94,9 +141,8 @@ double SineShare(const Sorted& s, double f, bool cFixed, double cValue, double& 
         cs[i] = std::cos(w);
         if (cFixed) rest[i] -= cValue;
     }
-    const LinearSolution ls =
-        cFixed ? LinearLeastSquares({sn, cs}, rest) : LinearLeastSquares({sn, cs, one}, rest);
-    if (ls.Singular) return INFINITY;
+    const Share ls = cFixed ? QuickLeastSquares({sn, cs}, rest) : QuickLeastSquares({sn, cs, one}, rest);
+    if (!ls.Ok) return INFINITY;
     a = ls.Coefficients[0];
     b = ls.Coefficients[1];
     c = cFixed ? cValue : ls.Coefficients[2];
