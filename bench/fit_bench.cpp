@@ -42,10 +42,10 @@ void Fitting(benchmark::State& state, FitModelKind model) {
     const FitRequest r = Samples(model);
     int iterations = 0;
     for (auto _ : state) {
-        const FitOutcome o = Fit(r);
-        if (!o.Ok) state.SkipWithError(o.Error.c_str());
-        iterations = o.Value.Iterations;
-        benchmark::DoNotOptimize(o.Value.Parameters.data());
+        const auto o = Fit(r);
+        if (!o.ok()) state.SkipWithError(o.message().c_str());
+        iterations = o->Iterations;
+        benchmark::DoNotOptimize(o->Parameters.data());
     }
     state.counters["solver_iterations"] = iterations;
 }

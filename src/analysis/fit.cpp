@@ -13,12 +13,7 @@ namespace kelvara {
 
 namespace {
 
-FitOutcome Failed(FitErrorKind kind, std::string why) {
-    FitOutcome o;
-    o.ErrorKind = kind;
-    o.Error = std::move(why);
-    return o;
-}
+Status Failed(FitErrorKind kind, std::string why) { return Status::Failed(std::move(why), static_cast<int>(kind)); }
 
 // The columns of a linear model at the points, in its parameter order.
 std::vector<std::vector<double>> Columns(FitModelKind kind, const std::vector<double>& x) {
@@ -39,7 +34,7 @@ struct Solved {
     int iterations = 0;
 };
 
-FitOutcome SolveLinear(const FitRequest& r, const std::vector<bool>& fixed, std::vector<double> values, Solved& out) {
+Status SolveLinear(const FitRequest& r, const std::vector<bool>& fixed, std::vector<double> values, Solved& out) {
     const auto columns = Columns(r.Model, r.X);
     std::vector<double> rest = r.Y;
     std::vector<std::vector<double>> freeColumns;
@@ -62,12 +57,10 @@ FitOutcome SolveLinear(const FitRequest& r, const std::vector<bool>& fixed, std:
     }
     out.values = values;
     out.ssr = s.Ssr;
-    FitOutcome ok;
-    ok.Ok = true;
-    return ok;
+    return Status::Ok();
 }
 
-FitOutcome SolveNonlinear(const FitRequest& r, const std::vector<bool>& fixed, const std::vector<double>& values,
+Status SolveNonlinear(const FitRequest& r, const std::vector<bool>& fixed, const std::vector<double>& values,
                           Solved& out) {
     std::vector<double> start = values;
     if (r.Start.empty()) {
@@ -92,9 +85,7 @@ FitOutcome SolveNonlinear(const FitRequest& r, const std::vector<bool>& fixed, c
     out.variances = s.Variances;
     out.ssr = s.Ssr;
     out.iterations = s.Iterations;
-    FitOutcome ok;
-    ok.Ok = true;
-    return ok;
+    return Status::Ok();
 }
 
 // One curve has many parameter sets; the one shown has A ≥ 0, f ≥ 0 and φ in (−π, π].
@@ -117,7 +108,7 @@ void Normalise(FitModelKind kind, std::vector<double>& v, const std::vector<bool
 
 } // namespace
 
-FitOutcome Fit(const FitRequest& r) {
+Result<FitResult> Fit(const FitRequest& r) {
     gsl_set_error_handler_off();
     const FitModel& model = ModelOf(r.Model);
     const size_t np = model.Parameters.size();
@@ -162,15 +153,13 @@ FitOutcome Fit(const FitRequest& r) {
                       std::string("alle y-Werte sind gleich: keine Kurve „") + model.German + "“ bestimmbar");
 
     Solved s;
-    const FitOutcome solved = model.Linear ? SolveLinear(req, fixed, values, s) : SolveNonlinear(req, fixed, values, s);
-    if (!solved.Ok) return solved;
+    const Status solved = model.Linear ? SolveLinear(req, fixed, values, s) : SolveNonlinear(req, fixed, values, s);
+    if (!solved) return solved;
     for (size_t j = 0; j < np; ++j)
         if (fixed[j]) s.values[j] = values[j];
     Normalise(r.Model, s.values, fixed);
 
-    FitOutcome o;
-    o.Ok = true;
-    FitResult& res = o.Value;
+    FitResult res;
     res.Model = r.Model;
     for (size_t j = 0; j < np; ++j)
         res.Parameters.push_back({s.values[j], fixed[j] ? 0.0 : std::sqrt(s.variances[j]), fixed[j]});
@@ -187,7 +176,7 @@ FitOutcome Fit(const FitRequest& r) {
     res.From = *xlo;
     res.To = *xhi;
     res.Iterations = s.iterations;
-    return o;
+    return res;
 }
 
 PointRange PointsBetween(const std::vector<double>& x, const std::vector<double>& y, double from, double to) {

@@ -4,6 +4,7 @@
 
 #include "analysis/fit_models.h"
 #include "common/number_format.h"
+#include "common/result.h"
 
 namespace kelvara {
 
@@ -37,22 +38,16 @@ struct FitResult {
     int Iterations = 0;      // of a nonlinear model; 0 for a linear one
 };
 
-// Bad input is the caller's to mend (a value that is no number, an unknown or
-// impossible fixed parameter); the other failures are the data's.
-enum class FitErrorKind { BadInput, TooFewPoints, Singular, NoConvergence };
-
-struct FitOutcome {
-    bool Ok = false;
-    FitResult Value;
-    FitErrorKind ErrorKind = FitErrorKind::BadInput;
-    std::string Error; // German, UTF-8
-};
+// The code of a failed fit. Bad input is the caller's to mend (a value that is no
+// number, an unknown or impossible fixed parameter); the other failures are the data's.
+enum class FitErrorKind { BadInput = 1, TooFewPoints, Singular, NoConvergence };
 
 // Least squares of the model through the points. Each free parameter gets its standard
 // error from the covariance scaled by the residual variance. R² is 1 − SSR/SST, with SST
 // about the mean, or about zero for the line through the origin, which has no constant.
 // There must be more points than free parameters, so that the residuals tell a spread.
-FitOutcome Fit(const FitRequest& request);
+// A failure has a German message and a FitErrorKind as its code.
+Result<FitResult> Fit(const FitRequest& request);
 
 // The points whose x lies between from and to (either order, ends included); their
 // count is 0 when none does.

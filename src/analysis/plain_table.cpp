@@ -93,14 +93,11 @@ bool ParseTableNumber(const std::string& text, double& out, bool commaAllowed) {
     return Parse(Trimmed(text), out, commaAllowed) == Parsed::Number;
 }
 
-PlainTableReading ReadPlainTable(const std::string& bytes) {
-    PlainTableReading r;
-    const auto fail = [&r](int line, std::string why) {
-        r.ErrorLine = line;
-        r.Error = std::move(why);
-        return r;
+Result<PlainTable> ReadPlainTable(const std::string& bytes) {
+    const auto fail = [](int line, const std::string& why) {
+        return Status::Failed("Zeile " + std::to_string(line) + ": " + why);
     };
-    PlainTable& t = r.Value;
+    PlainTable t;
     char separator = 0;
     bool firstLine = true;
     int lineNo = 0;
@@ -156,8 +153,7 @@ PlainTableReading ReadPlainTable(const std::string& bytes) {
         t.Lines.push_back(lineNo);
     }
     if (t.Columns.empty()) return fail(lineNo + 1, "keine Messwerte in der Datei");
-    r.Ok = true;
-    return r;
+    return t;
 }
 
 } // namespace kelvara

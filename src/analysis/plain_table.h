@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+
 namespace kelvara {
 
 // A table of numbers as spreadsheets and other programs write it: one row per line,
@@ -14,14 +16,9 @@ struct PlainTable {
     std::vector<int> Lines;                   // the 1-based line of each row
 };
 
-struct PlainTableReading {
-    bool Ok = false;
-    PlainTable Value;
-    int ErrorLine = 0;  // 1-based
-    std::string Error;  // German, UTF-8
-};
-
-PlainTableReading ReadPlainTable(const std::string& bytes);
+// The table, or the line that stopped the reading and why, in German and UTF-8:
+// "Zeile 5: keine Zahl: „nan“".
+Result<PlainTable> ReadPlainTable(const std::string& bytes);
 
 // A number as a table or the command line gives it: an optional sign, digits with one
 // decimal point or comma, an optional exponent. No NaN, no infinity, no hex.

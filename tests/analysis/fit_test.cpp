@@ -35,19 +35,19 @@ TEST_P(KnownOptimumFit, FindsTheParametersAndTheirErrors) {
     r.Model = c.model;
     r.X = k.X;
     r.Y = k.Y;
-    const FitOutcome o = Fit(r);
-    ASSERT_TRUE(o.Ok) << o.Error;
-    ASSERT_EQ(o.Value.Parameters.size(), c.parameters.size());
+    const auto o = Fit(r);
+    ASSERT_TRUE(o.ok()) << o.message();
+    ASSERT_EQ(o->Parameters.size(), c.parameters.size());
     for (size_t j = 0; j < c.parameters.size(); ++j) {
-        EXPECT_LT(Off(o.Value.Parameters[j].Value, c.parameters[j], k.Errors[j]), c.tolerance) << "parameter " << j;
-        EXPECT_LT(Relative(o.Value.Parameters[j].Error, k.Errors[j]), c.tolerance) << "error " << j;
-        EXPECT_FALSE(o.Value.Parameters[j].Fixed);
+        EXPECT_LT(Off(o->Parameters[j].Value, c.parameters[j], k.Errors[j]), c.tolerance) << "parameter " << j;
+        EXPECT_LT(Relative(o->Parameters[j].Error, k.Errors[j]), c.tolerance) << "error " << j;
+        EXPECT_FALSE(o->Parameters[j].Fixed);
     }
-    EXPECT_EQ(o.Value.Points, static_cast<int>(c.x.size()));
-    EXPECT_EQ(o.Value.From, c.x.front());
-    EXPECT_EQ(o.Value.To, c.x.back());
-    EXPECT_GT(o.Value.R2, 0.9);
-    EXPECT_LT(o.Value.R2, 1.0);
+    EXPECT_EQ(o->Points, static_cast<int>(c.x.size()));
+    EXPECT_EQ(o->From, c.x.front());
+    EXPECT_EQ(o->To, c.x.back());
+    EXPECT_GT(o->R2, 0.9);
+    EXPECT_LT(o->R2, 1.0);
 }
 
 const double pi = std::numbers::pi;
@@ -83,12 +83,12 @@ TEST(ChargingCurve, GivesTheTimeConstantWithinOnePercent) {
             r.X.push_back(t);
             r.Y.push_back(std::round(51 * (5.0 * (1 - std::exp(-t / tau)) + noise(rng))) / 51);
         }
-        const FitOutcome o = Fit(r);
-        ASSERT_TRUE(o.Ok) << o.Error;
-        EXPECT_LT(Relative(o.Value.Parameters[1].Value, tau), 0.01) << "seed " << seed;
-        EXPECT_LT(Relative(o.Value.Parameters[0].Value, 5.0), 0.01) << "seed " << seed;
-        EXPECT_LT(o.Value.Parameters[1].Error, 0.01 * tau);
-        EXPECT_GT(o.Value.R2, 0.999);
+        const auto o = Fit(r);
+        ASSERT_TRUE(o.ok()) << o.message();
+        EXPECT_LT(Relative(o->Parameters[1].Value, tau), 0.01) << "seed " << seed;
+        EXPECT_LT(Relative(o->Parameters[0].Value, 5.0), 0.01) << "seed " << seed;
+        EXPECT_LT(o->Parameters[1].Error, 0.01 * tau);
+        EXPECT_GT(o->R2, 0.999);
     }
 }
 
@@ -100,27 +100,27 @@ TEST(FixedParameters, FitTheOthersAroundTheHeldValue) {
     line.X = k.X;
     line.Y = k.Y;
     line.Fixed = {{"b", 0.0}};
-    const FitOutcome held = Fit(line);
-    ASSERT_TRUE(held.Ok) << held.Error;
+    const auto held = Fit(line);
+    ASSERT_TRUE(held.ok()) << held.message();
     FitRequest origin = line;
     origin.Model = FitModelKind::Ursprung;
     origin.Fixed.clear();
-    const FitOutcome through = Fit(origin);
-    ASSERT_TRUE(through.Ok);
-    EXPECT_LT(Relative(held.Value.Parameters[0].Value, through.Value.Parameters[0].Value), 1e-12);
-    EXPECT_LT(Relative(held.Value.Parameters[0].Error, through.Value.Parameters[0].Error), 1e-12);
-    EXPECT_TRUE(held.Value.Parameters[1].Fixed);
-    EXPECT_EQ(held.Value.Parameters[1].Value, 0.0);
-    EXPECT_EQ(held.Value.Parameters[1].Error, 0.0);
+    const auto through = Fit(origin);
+    ASSERT_TRUE(through.ok());
+    EXPECT_LT(Relative(held->Parameters[0].Value, through->Parameters[0].Value), 1e-12);
+    EXPECT_LT(Relative(held->Parameters[0].Error, through->Parameters[0].Error), 1e-12);
+    EXPECT_TRUE(held->Parameters[1].Fixed);
+    EXPECT_EQ(held->Parameters[1].Value, 0.0);
+    EXPECT_EQ(held->Parameters[1].Error, 0.0);
 
     // A held value other than the optimum moves the free ones: m = Σx(y − b)/Σx².
     line.Fixed = {{"b", 1.0}};
-    const FitOutcome moved = Fit(line);
-    ASSERT_TRUE(moved.Ok);
+    const auto moved = Fit(line);
+    ASSERT_TRUE(moved.ok());
     double sxy = 0, sxx = 0;
     for (size_t i = 0; i < k.X.size(); ++i) sxy += k.X[i] * (k.Y[i] - 1.0), sxx += k.X[i] * k.X[i];
-    EXPECT_EQ(moved.Value.Parameters[1].Value, 1.0);
-    EXPECT_LT(Relative(moved.Value.Parameters[0].Value, sxy / sxx), 1e-12);
+    EXPECT_EQ(moved->Parameters[1].Value, 1.0);
+    EXPECT_LT(Relative(moved->Parameters[0].Value, sxy / sxx), 1e-12);
 }
 
 TEST(FixedParameters, HoldAnyParameterOfANonlinearModel) {
@@ -133,11 +133,11 @@ TEST(FixedParameters, HoldAnyParameterOfANonlinearModel) {
         r.Y = k.Y;
         const int j = ParameterIndex(ModelOf(r.Model), key);
         r.Fixed = {{key, p[static_cast<size_t>(j)]}};
-        const FitOutcome o = Fit(r);
-        ASSERT_TRUE(o.Ok) << key << ": " << o.Error;
-        for (size_t i = 0; i < p.size(); ++i) EXPECT_LT(Relative(o.Value.Parameters[i].Value, p[i]), 1e-8) << key << i;
-        EXPECT_TRUE(o.Value.Parameters[static_cast<size_t>(j)].Fixed);
-        EXPECT_EQ(o.Value.Parameters[static_cast<size_t>(j)].Value, p[static_cast<size_t>(j)]);
+        const auto o = Fit(r);
+        ASSERT_TRUE(o.ok()) << key << ": " << o.message();
+        for (size_t i = 0; i < p.size(); ++i) EXPECT_LT(Relative(o->Parameters[i].Value, p[i]), 1e-8) << key << i;
+        EXPECT_TRUE(o->Parameters[static_cast<size_t>(j)].Fixed);
+        EXPECT_EQ(o->Parameters[static_cast<size_t>(j)].Value, p[static_cast<size_t>(j)]);
     }
 }
 
@@ -147,12 +147,12 @@ TEST(FitResult, RSquaredIsOneMinusTheShareOfUnexplainedVariance) {
     r.Model = FitModelKind::Gerade;
     r.X = {0, 1, 2, 3};
     r.Y = {1, 0, 1, 4};
-    const FitOutcome o = Fit(r);
-    ASSERT_TRUE(o.Ok);
-    EXPECT_NEAR(o.Value.Parameters[0].Value, 1.0, 1e-14);
-    EXPECT_NEAR(o.Value.Parameters[1].Value, 0.0, 1e-14);
-    EXPECT_NEAR(o.Value.R2, 1 - 4.0 / 9.0, 1e-14);
-    EXPECT_NEAR(o.Value.ResidualSd, std::sqrt(4.0 / 2), 1e-14);
+    const auto o = Fit(r);
+    ASSERT_TRUE(o.ok());
+    EXPECT_NEAR(o->Parameters[0].Value, 1.0, 1e-14);
+    EXPECT_NEAR(o->Parameters[1].Value, 0.0, 1e-14);
+    EXPECT_NEAR(o->R2, 1 - 4.0 / 9.0, 1e-14);
+    EXPECT_NEAR(o->ResidualSd, std::sqrt(4.0 / 2), 1e-14);
 }
 
 struct BadCase {
@@ -173,11 +173,10 @@ TEST_P(FitFailure, SaysWhyInGerman) {
     r.X = c.x;
     r.Y = c.y;
     r.Fixed = c.fixed;
-    const FitOutcome o = Fit(r);
-    ASSERT_FALSE(o.Ok);
-    EXPECT_EQ(o.ErrorKind, c.kind);
-    EXPECT_NE(o.Error.find(c.message), std::string::npos) << o.Error;
-    EXPECT_TRUE(o.Value.Parameters.empty());
+    const auto o = Fit(r);
+    ASSERT_FALSE(o.ok());
+    EXPECT_EQ(static_cast<FitErrorKind>(o.code()), c.kind);
+    EXPECT_NE(o.message().find(c.message), std::string::npos) << o.message();
 }
 
 const double nan = std::nan("");
@@ -223,9 +222,9 @@ TEST(FitFailure, AllXEqualStillFitsALineThroughTheOrigin) {
     r.Model = FitModelKind::Ursprung;
     r.X = {2, 2, 2};
     r.Y = {1, 2, 3};
-    const FitOutcome o = Fit(r);
-    ASSERT_TRUE(o.Ok) << o.Error;
-    EXPECT_DOUBLE_EQ(o.Value.Parameters[0].Value, 1.0);
+    const auto o = Fit(r);
+    ASSERT_TRUE(o.ok()) << o.message();
+    EXPECT_DOUBLE_EQ(o->Parameters[0].Value, 1.0);
 }
 
 TEST(PointsBetween, KeepsThePointsInTheRangeWhicheverWayItIsGiven) {

@@ -38,16 +38,16 @@ TEST_P(NistLinear, ParametersErrorsAndRSquaredAreTheCertifiedOnes) {
     r.Model = c.model;
     r.X = d.X;
     r.Y = d.Y;
-    const FitOutcome o = Fit(r);
-    ASSERT_TRUE(o.Ok) << o.Error;
+    const auto o = Fit(r);
+    ASSERT_TRUE(o.ok()) << o.message();
     for (size_t j = 0; j < c.certifiedIndex.size(); ++j) {
         const auto k = static_cast<size_t>(c.certifiedIndex[j]);
-        EXPECT_TRUE(Digits(o.Value.Parameters[j].Value, d.Certified[k], 10)) << c.file << " parameter " << j;
-        EXPECT_TRUE(Digits(o.Value.Parameters[j].Error, d.CertifiedSd[k], 8)) << c.file << " error " << j;
+        EXPECT_TRUE(Digits(o->Parameters[j].Value, d.Certified[k], 10)) << c.file << " parameter " << j;
+        EXPECT_TRUE(Digits(o->Parameters[j].Error, d.CertifiedSd[k], 8)) << c.file << " error " << j;
     }
-    EXPECT_TRUE(Digits(o.Value.ResidualSd, d.ResidualSd, 10));
-    EXPECT_TRUE(Digits(o.Value.R2, d.RSquared, 12));
-    EXPECT_EQ(o.Value.Points, static_cast<int>(d.X.size()));
+    EXPECT_TRUE(Digits(o->ResidualSd, d.ResidualSd, 10));
+    EXPECT_TRUE(Digits(o->R2, d.RSquared, 12));
+    EXPECT_EQ(o->Points, static_cast<int>(d.X.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Certified, NistLinear,
@@ -84,16 +84,16 @@ TEST_P(NistCharging, ConvergesToTheCertifiedValuesAndErrors) {
         const std::vector<double>& s = c.start == Start::Nist1 ? d.Start1 : d.Start2;
         r.Start = {s[0], 1 / s[1], 0.0};
     }
-    const FitOutcome o = Fit(r);
-    ASSERT_TRUE(o.Ok) << o.Error;
-    const auto& p = o.Value.Parameters;
+    const auto o = Fit(r);
+    ASSERT_TRUE(o.ok()) << o.message();
+    const auto& p = o->Parameters;
     const double b2 = 1 / p[1].Value;
     const double b2Sd = p[1].Error / (p[1].Value * p[1].Value); // σ of 1/τ from σ of τ
     EXPECT_TRUE(Digits(p[0].Value, d.Certified[0], 6));
     EXPECT_TRUE(Digits(b2, d.Certified[1], 6));
     EXPECT_TRUE(Digits(p[0].Error, d.CertifiedSd[0], 4));
     EXPECT_TRUE(Digits(b2Sd, d.CertifiedSd[1], 4));
-    EXPECT_TRUE(Digits(o.Value.ResidualSd, d.ResidualSd, 6));
+    EXPECT_TRUE(Digits(o->ResidualSd, d.ResidualSd, 6));
     EXPECT_TRUE(p[2].Fixed);
     EXPECT_EQ(p[2].Value, 0.0);
     EXPECT_EQ(p[2].Error, 0.0);

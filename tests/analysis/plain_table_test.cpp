@@ -16,9 +16,9 @@ struct TableCase {
 class PlainTableReads : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(PlainTableReads, EverySeparatorAndDecimalMark) {
-    const PlainTableReading r = ReadPlainTable(GetParam().text);
-    ASSERT_TRUE(r.Ok) << r.ErrorLine << ": " << r.Error;
-    EXPECT_EQ(r.Value.Columns, GetParam().columns);
+    const auto r = ReadPlainTable(GetParam().text);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->Columns, GetParam().columns);
 }
 
 const std::vector<std::vector<double>> kTwo{{0, 0.5}, {1.25, -2}};
@@ -48,10 +48,11 @@ struct BadTable {
 class PlainTableRefuses : public ::testing::TestWithParam<BadTable> {};
 
 TEST_P(PlainTableRefuses, NamingTheLine) {
-    const PlainTableReading r = ReadPlainTable(GetParam().text);
-    ASSERT_FALSE(r.Ok);
-    EXPECT_EQ(r.ErrorLine, GetParam().line);
-    EXPECT_NE(r.Error.find(GetParam().message), std::string::npos) << r.Error;
+    const auto r = ReadPlainTable(GetParam().text);
+    ASSERT_FALSE(r.ok());
+    const std::string line = "Zeile " + std::to_string(GetParam().line) + ": ";
+    EXPECT_EQ(r.message().rfind(line, 0), 0u) << r.message();
+    EXPECT_NE(r.message().find(GetParam().message), std::string::npos) << r.message();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlainTable, KeepsTheNamesAndTheLineOfEachRow) {
-    const PlainTableReading r = ReadPlainTable("t;U_A;U_B\n# Kommentar\n0;1;2\n\n1;3;4\n");
-    ASSERT_TRUE(r.Ok);
-    EXPECT_EQ(r.Value.Names, (std::vector<std::string>{"t", "U_A", "U_B"}));
-    EXPECT_EQ(r.Value.Lines, (std::vector<int>{3, 5}));
+    const auto r = ReadPlainTable("t;U_A;U_B\n# Kommentar\n0;1;2\n\n1;3;4\n");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->Names, (std::vector<std::string>{"t", "U_A", "U_B"}));
+    EXPECT_EQ(r->Lines, (std::vector<int>{3, 5}));
 }
 
 TEST(ParseTableNumber, TakesEitherMarkUnlessTheCommaSeparates) {

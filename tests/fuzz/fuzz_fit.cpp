@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t choice = data[0];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const PlainTableReading table = ReadPlainTable(text);
-    if (!table.Ok) {
-        if (table.ErrorLine < 1 || table.Error.empty()) std::abort();
+    const auto table = ReadPlainTable(text);
+    if (!table.ok()) {
+        if (table.message().rfind("Zeile ", 0) != 0) std::abort();
         return 0;
     }
-    const auto& columns = table.Value.Columns;
-    if (columns.size() < 2 || columns[0].size() != columns[1].size() || columns[0].size() != table.Value.Lines.size())
+    const auto& columns = table->Columns;
+    if (columns.size() < 2 || columns[0].size() != columns[1].size() || columns[0].size() != table->Lines.size())
         std::abort();
 
     FitRequest r;
@@ -33,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The upper bits hold parameters at the table's first values.
     for (size_t j = 0; j < model.Parameters.size(); ++j)
         if (choice & (8u << j)) r.Fixed.push_back({model.Parameters[j].Key, columns[1][0] + static_cast<double>(j)});
-    const FitOutcome o = Fit(r);
-    if (!o.Ok) {
-        if (o.Error.empty()) std::abort();
+    const auto o = Fit(r);
+    if (!o.ok()) {
+        if (o.message().empty()) std::abort();
         return 0;
     }
-    if (o.Value.Points != static_cast<int>(r.X.size()) || !(o.Value.R2 <= 1.0) || o.Value.From > o.Value.To)
+    if (o->Points != static_cast<int>(r.X.size()) || !(o->R2 <= 1.0) || o->From > o->To)
         std::abort();
-    for (const FittedParameter& p : o.Value.Parameters)
+    for (const FittedParameter& p : o->Parameters)
         if (!std::isfinite(p.Value) || !std::isfinite(p.Error) || p.Error < 0 || (p.Fixed && p.Error != 0))
             std::abort();
     return 0;

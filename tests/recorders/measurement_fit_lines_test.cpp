@@ -29,17 +29,17 @@ std::string File(const std::string& fitLines) {
 } // namespace
 
 TEST(MeasurementFitLines, LeaveTheRecordingAsAReaderWithoutFitsSeesIt) {
-    const MeasurementReading plain = ReadMeasurement(File(""));
-    const MeasurementReading fitted = ReadMeasurement(
+    const auto plain = ReadMeasurement(File(""));
+    const auto fitted = ReadMeasurement(
         File("# Anpassung: aufladung; Kanal A; von 0 bis 0,02; A = 4,98 ± 0,01; tau = 1,002 ± 0,004; "
              "C = 0 (fest); R² = 0,9998; Punkte = 2\r\n"
              "# Anpassung: gerade; Kanal B; von 0 bis 0,02; m = 0 ± 0; b = 1 ± 0; R² = 1; Punkte = 2\r\n"));
-    ASSERT_TRUE(plain.Ok) << plain.Error;
-    ASSERT_TRUE(fitted.Ok) << fitted.ErrorLine << ": " << fitted.Error;
-    EXPECT_EQ(fitted.Value.Header.Channel, plain.Value.Header.Channel);
-    EXPECT_EQ(fitted.Value.Header.TimeBaseEntry, plain.Value.Header.TimeBaseEntry);
-    ASSERT_EQ(fitted.Value.Blocks.size(), 1u);
-    ASSERT_EQ(fitted.Value.Blocks[0].Rows.size(), 2u);
-    EXPECT_EQ(fitted.Value.Blocks[0].Rows[1].A, 0.1);
-    EXPECT_EQ(fitted.Value.Blocks[0].Rows[1].B, 1.0);
+    ASSERT_TRUE(plain.ok()) << plain.message();
+    ASSERT_TRUE(fitted.ok()) << fitted.message();
+    EXPECT_EQ(fitted->Header.Channel, plain->Header.Channel);
+    EXPECT_EQ(fitted->Header.TimeBaseEntry, plain->Header.TimeBaseEntry);
+    ASSERT_EQ(fitted->Blocks.size(), 1u);
+    ASSERT_EQ(fitted->Blocks[0].Rows.size(), 2u);
+    EXPECT_EQ(fitted->Blocks[0].Rows[1].A, 0.1);
+    EXPECT_EQ(fitted->Blocks[0].Rows[1].B, 1.0);
 }
