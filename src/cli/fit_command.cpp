@@ -26,13 +26,14 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "Aufruf: kelvara-cli fit DATEI --model NAME [--channel A|B|C|D] [--from X1] [--to X2]\n"
-        "                        [--fix NAME=WERT]... [--json]\n"
+        "Aufruf: kelvara-cli fit DATEI --model NAME [--channel A|B|C|D]\n"
+        "                        [--from X1] [--to X2] [--fix NAME=WERT]... [--json]\n"
         "\n"
-        "Passt eine Kurve an eine gespeicherte Messung (TY- oder XY-Schreiber) oder an eine\n"
-        "Tabelle aus Zahlenspalten an (Trennzeichen ; , Tabulator oder Leerzeichen,\n"
-        "Dezimalpunkt oder -komma, Zeilen mit # werden übergangen) und zeigt jeden\n"
-        "Parameter mit seinem Standardfehler, dann R² und die Zahl der Punkte.\n"
+        "Passt eine Kurve an eine gespeicherte Messung (TY- oder XY-Schreiber) oder\n"
+        "an eine Tabelle aus Zahlenspalten an (Trennzeichen ; , Tabulator oder\n"
+        "Leerzeichen, Dezimalpunkt oder -komma, Zeilen mit # werden übergangen) und\n"
+        "zeigt jeden Parameter mit seinem Standardfehler, dann R² und die Zahl der\n"
+        "Punkte.\n"
         "\n"
         "  --model NAME     gerade      y = m·x + b\n"
         "                   ursprung    y = m·x\n"
