@@ -1,5 +1,5 @@
-// `# Anpassung:` lines in a measurement file's header: a reader that knows no fits opens
-// the file as the same recording.
+// `# Anpassung:` lines in a measurement file's header: the recording is the same with
+// them as without, as a reader that knows no fits sees it, and they come back as written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,4 +42,23 @@ TEST(MeasurementFitLines, LeaveTheRecordingAsAReaderWithoutFitsSeesIt) {
     ASSERT_EQ(fitted->Blocks[0].Rows.size(), 2u);
     EXPECT_EQ(fitted->Blocks[0].Rows[1].A, 0.1);
     EXPECT_EQ(fitted->Blocks[0].Rows[1].B, 1.0);
+}
+
+TEST(MeasurementFitLines, AreWrittenInTheHeaderAndReadBackInTheirOrder) {
+    Measurement m;
+    m.Header.Recorder = RecorderKind::Xy;
+    m.Header.Fits = {"ursprung; Kanal B; von 0 bis 1; m = 1 ± 0,1; R² = 0,9; Punkte = 4", "zweite"};
+    m.Blocks.push_back({false, {{0, 1, 2, 0}}});
+    const std::string text = MeasurementText(m, ',');
+    EXPECT_NE(text.find("# Geschwindigkeit: Schnell\r\n# Anpassung: ursprung; Kanal B; von 0 bis 1; m = 1 ± 0,1; "
+                        "R² = 0,9; Punkte = 4\r\n# Anpassung: zweite\r\nU_A in V;U_B in V\r\n"),
+              std::string::npos)
+        << text;
+    const auto read = ReadMeasurement(text);
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(read->Header.Fits, m.Header.Fits);
+    // Without fits the header is as it always was.
+    m.Header.Fits.clear();
+    EXPECT_EQ(MeasurementText(m, ',').find("Anpassung"), std::string::npos);
+    EXPECT_TRUE(ReadMeasurement(MeasurementText(m, ','))->Header.Fits.empty());
 }
