@@ -10,6 +10,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/fit_text.h"
+#include "analysis/measurement_series.h"
 #include "analysis/plain_table.h"
 #include "cli/commands.h"
 #include "cli/option_parser.h"
@@ -59,11 +60,6 @@ void Usage(std::FILE* out) {
         out);
 }
 
-// What the file gives the fit: the points of one column over the first, with units.
-struct Series {
-    std::vector<double> x, y;
-    FitUnits units;
-};
 
 int Refuse(const std::string& why, int exit = 2) {
     std::fprintf(stderr, "%s: %s\n", kName, why.c_str());
@@ -78,53 +74,16 @@ std::string UnitOf(const std::string& name) {
     return unit.size() <= 8 && unit.find(' ') == std::string::npos ? unit : std::string();
 }
 
-bool FromMeasurement(const Measurement& m, char channel, bool channelGiven, Series& s, std::string& why) {
-    const MeasurementBlock* shown = nullptr;
-    for (const MeasurementBlock& b : m.Blocks)
-        if (!b.Reference) shown = &b;
-    const MeasurementHeader& h = m.Header;
-    switch (h.Recorder) {
-    case RecorderKind::Bit: why = "eine Messung des Bit-Schreibers hat keine Spannungen"; return false;
-    case RecorderKind::Xy:
-        if (channelGiven && channel != 'B') {
-            why = "auf dem XY-Schreiber wird U_B über U_A angepasst: --channel B";
-            return false;
-        }
-        s.units = {"V", "V"};
-        break;
-    case RecorderKind::Yt: {
-        const bool has = (channel == 'A' && h.Channel != 1) || (channel == 'B' && h.Channel != 0);
-        if (!has) {
-            why = std::string("Kanal ") + channel + " ist nicht in der Messung";
-            return false;
-        }
-        s.units = {"s", "V"};
-        break;
-    }
-    }
-    if (!shown) return true;
-    for (const MeasurementRow& r : shown->Rows) {
-        if (h.Recorder == RecorderKind::Xy) {
-            s.x.push_back(r.A);
-            s.y.push_back(r.B);
-        } else {
-            s.x.push_back(r.Seconds);
-            s.y.push_back(channel == 'A' ? r.A : r.B);
-        }
-    }
-    return true;
-}
-
-bool FromTable(const PlainTable& t, char channel, Series& s, std::string& why) {
+bool FromTable(const PlainTable& t, char channel, FitSeries& s, std::string& why) {
     const size_t column = static_cast<size_t>(channel - 'A') + 1;
     if (column >= t.Columns.size()) {
         why = std::string("Kanal ") + channel + ": die Tabelle hat nur " + std::to_string(t.Columns.size() - 1) +
               (t.Columns.size() == 2 ? " Wertespalte" : " Wertespalten");
         return false;
     }
-    s.x = t.Columns[0];
-    s.y = t.Columns[column];
-    if (t.Names.size() == t.Columns.size()) s.units = {UnitOf(t.Names[0]), UnitOf(t.Names[column])};
+    s.X = t.Columns[0];
+    s.Y = t.Columns[column];
+    if (t.Names.size() == t.Columns.size()) s.Units = {UnitOf(t.Names[0]), UnitOf(t.Names[column])};
     return true;
 }
 
@@ -231,19 +190,23 @@ int FitCommand(int argc, char** argv) {
 
     std::string bytes, why;
     if (!ReadFile(file, bytes, why)) return Refuse(why);
-    Series s;
+    FitSeries s;
     if (IsMeasurement(bytes)) {
         const auto m = ReadMeasurement(bytes);
         if (!m.ok()) return Refuse(file + ": " + m.message());
-        if (!FromMeasurement((*m), channel, channelGiven, s, why)) return Refuse(file + ": " + why);
+        // An X-Y recording has one series, U2 over U1, whatever the default says.
+        if (!channelGiven && m->Header.Recorder == RecorderKind::Xy) channel = 'B';
+        const auto series = SeriesOf(*m, channel);
+        if (!series.ok()) return Refuse(file + ": " + series.message());
+        s = *series;
     } else {
         const auto t = ReadPlainTable(bytes);
         if (!t.ok()) return Refuse(file + ": " + t.message());
-        if (!FromTable((*t), channel, s, why)) return Refuse(file + ": " + why);
+        if (!FromTable(*t, channel, s, why)) return Refuse(file + ": " + why);
     }
 
     const NumberFormat format = UserNumberFormat();
-    const PointRange range = PointsBetween(s.x, s.y, from, to);
+    const PointRange range = PointsBetween(s.X, s.Y, from, to);
     if (range.X.empty()) {
         std::string where = "in der Datei";
         if (std::isfinite(from) || std::isfinite(to))
@@ -257,9 +220,9 @@ int FitCommand(int argc, char** argv) {
     if (!o.ok()) return Refuse(file + ": " + o.message(), static_cast<FitErrorKind>(o.code()) == FitErrorKind::BadInput ? 2 : 3);
 
     if (json) {
-        std::printf("%s\n", FitJson((*o)).c_str());
+        std::printf("%s\n", FitJson(*o).c_str());
     } else {
-        for (const std::string& l : FitLines((*o), s.units, format)) std::printf("%s\n", l.c_str());
+        for (const std::string& l : FitLines(*o, s.Units, format)) std::printf("%s\n", l.c_str());
     }
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
