@@ -53,6 +53,11 @@ std::string ValueWithError(const FittedParameter& p, NumberFormat f) {
     return Decimals(p.Value, decimals, f) + " ± " + Decimals(p.Error, decimals, f);
 }
 
+std::string Significant(double v, int digits, NumberFormat f) {
+    const int place = v == 0 || !std::isfinite(v) ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    return Decimals(v, std::clamp(digits - 1 - place, 0, 15), f);
+}
+
 std::string FitReadout(const FitResult& fit, const FitUnits& units, NumberFormat f) {
     const FitModel& model = ModelOf(fit.Model);
     std::string text = std::string(model.German) + ": ";

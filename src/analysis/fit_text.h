@@ -21,6 +21,9 @@ std::string ParameterUnitText(ParameterUnit unit, const FitUnits& units);
 // smaller.
 std::string ValueWithError(const FittedParameter& p, NumberFormat format);
 
+// A number to that many significant digits, no exponent: "0,5203", "1234".
+std::string Significant(double value, int digits, NumberFormat format);
+
 // "Aufladung: A = 4,98 ± 0,01 V; τ = 1,002 ± 0,004 s; C = 0,00 V (fest); R² = 0,9998"
 std::string FitReadout(const FitResult& fit, const FitUnits& units, NumberFormat format);
 

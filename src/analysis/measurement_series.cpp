@@ -16,6 +16,10 @@ std::vector<char> FitChannels(const MeasurementHeader& h) {
     return {};
 }
 
+FitUnits UnitsOf(const MeasurementHeader& h) {
+    return h.Recorder == RecorderKind::Xy ? FitUnits{"V", "V"} : FitUnits{"s", "V"};
+}
+
 Result<FitSeries> SeriesOf(const Measurement& m, char channel) {
     const MeasurementHeader& h = m.Header;
     if (h.Recorder == RecorderKind::Bit) return Status::Failed("eine Messung des Bit-Schreibers hat keine Spannungen");
@@ -25,7 +29,7 @@ Result<FitSeries> SeriesOf(const Measurement& m, char channel) {
         return Status::Failed(std::string("Kanal ") + channel + " ist nicht in der Messung");
     }
     FitSeries s;
-    s.Units = h.Recorder == RecorderKind::Xy ? FitUnits{"V", "V"} : FitUnits{"s", "V"};
+    s.Units = UnitsOf(h);
     const MeasurementBlock* shown = nullptr;
     for (const MeasurementBlock& b : m.Blocks)
         if (!b.Reference) shown = &b;

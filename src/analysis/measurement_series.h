@@ -18,6 +18,9 @@ struct FitSeries {
 // (U2 = input B over U1), none of the bit recorder.
 std::vector<char> FitChannels(const MeasurementHeader& header);
 
+// Seconds and volts (Y-t), volts over volts (X-Y).
+FitUnits UnitsOf(const MeasurementHeader& header);
+
 // The series of that input, or why there is none (German).
 Result<FitSeries> SeriesOf(const Measurement& m, char channel);
 

@@ -40,6 +40,14 @@ TEST(ValueWithError, RoundsToTheErrorsFirstDigit) {
     EXPECT_EQ(ValueWithError({1.00234, 0.00412, false}, PlainNumbers), "1.002 ± 0.004");
 }
 
+TEST(Significant, KeepsTheDigitsAskedFor) {
+    EXPECT_EQ(Significant(0.520345, 4, comma), "0,5203");
+    EXPECT_EQ(Significant(1234.5, 4, comma), "1235");
+    EXPECT_EQ(Significant(98765.4, 3, comma), "98765");
+    EXPECT_EQ(Significant(-0.000123456, 3, comma), "-0,000123");
+    EXPECT_EQ(Significant(0, 3, comma), "0,00");
+}
+
 TEST(FitReadout, NamesTheModelEachParameterWithItsUnitAndRSquared) {
     EXPECT_EQ(FitReadout(Charging(), {"s", "V"}, comma),
               "Aufladung: A = 4,98 ± 0,01 V; τ = 1,002 ± 0,004 s; C = 0,00 V (fest); R² = 0,9998");
