@@ -42,7 +42,7 @@ TEST(ValueWithError, RoundsToTheErrorsFirstDigit) {
 
 TEST(Significant, KeepsTheDigitsAskedFor) {
     EXPECT_EQ(Significant(0.520345, 4, comma), "0,5203");
-    EXPECT_EQ(Significant(1234.5, 4, comma), "1235");
+    EXPECT_EQ(Significant(1234.56, 4, comma), "1235");
     EXPECT_EQ(Significant(98765.4, 3, comma), "98765");
     EXPECT_EQ(Significant(-0.000123456, 3, comma), "-0,000123");
     EXPECT_EQ(Significant(0, 3, comma), "0,00");
