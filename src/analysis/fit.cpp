@@ -172,6 +172,11 @@ Result<FitResult> Fit(const FitRequest& r) {
     for (double y : req.Y) sst += (y - mean) * (y - mean);
     res.R2 = sst > 0 ? 1 - s.ssr / sst : 1.0;
     res.ResidualSd = std::sqrt(s.ssr / static_cast<double>(n - freeCount));
+    // Sums of squares of values near a double's limit overflow: no number to show.
+    bool finite = std::isfinite(res.R2) && std::isfinite(res.ResidualSd);
+    for (const FittedParameter& p : res.Parameters) finite = finite && std::isfinite(p.Value) && std::isfinite(p.Error);
+    if (!finite)
+        return Failed(FitErrorKind::OutOfRange, "die Messwerte sind zu groß für eine Anpassung");
     res.Points = static_cast<int>(n);
     res.From = *xlo;
     res.To = *xhi;

@@ -40,7 +40,7 @@ struct FitResult {
 
 // The code of a failed fit. Bad input is the caller's to mend (a value that is no
 // number, an unknown or impossible fixed parameter); the other failures are the data's.
-enum class FitErrorKind { BadInput = 1, TooFewPoints, Singular, NoConvergence };
+enum class FitErrorKind { BadInput = 1, TooFewPoints, Singular, NoConvergence, OutOfRange };
 
 // Least squares of the model through the points. Each free parameter gets its standard
 // error from the covariance scaled by the residual variance. R² is 1 − SSR/SST, with SST

@@ -213,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "alle Parameter sind fest"},
         BadCase{"FixedTimeConstantZero", FitModelKind::Abfall, x5, {5, 3, 2, 1, 0.5}, {{"tau", 0}},
                 FitErrorKind::BadInput, "τ = 0"},
+        BadCase{"ValuesNearTheLimitOfADouble", FitModelKind::Ursprung, {0, 0.5, 2, 2}, {1e308, 372, 37, 4}, {},
+                FitErrorKind::OutOfRange, "die Messwerte sind zu groß für eine Anpassung"},
         BadCase{"FixedValueNoNumber", FitModelKind::Gerade, x5, x5, {{"b", nan}}, FitErrorKind::BadInput,
                 "fester Wert von b ist keine Zahl"}),
     [](const auto& info) { return std::string(info.param.name); });
