@@ -111,7 +111,7 @@ std::vector<std::string> WrappedReadout(Surface& s, const std::string& readout, 
     return lines;
 }
 
-void ChartFits::Paint(TDiagram& d, const FitUnits& units, NumberFormat format) const {
+void ChartFits::Paint(TDiagram& d, const FitUnits& units, NumberFormat format, bool nameChannels) const {
     Surface* c = d.GetCanvas();
     if (!c || fits.empty()) return;
     for (const ChartFit& f : fits) DrawFitCurve(d, f.Result, f.Color);
@@ -120,7 +120,7 @@ void ChartFits::Paint(TDiagram& d, const FitUnits& units, NumberFormat format) c
     std::vector<std::pair<std::string, TColor>> lines;
     for (const ChartFit& f : fits) {
         std::string text = FitReadout(f.Result, units, format);
-        if (fits.size() > 1 || f.Channel != 'A') text = std::string(1, f.Channel) + ": " + text;
+        if (nameChannels) text = std::string(1, f.Channel) + ": " + text;
         for (const std::string& l : WrappedReadout(*c, text, d.PlotWidth - 4 - 2 * pad)) lines.emplace_back(l, f.Color);
     }
     int width = 0;

@@ -25,8 +25,9 @@ public:
     bool Empty() const { return fits.empty(); }
     const std::vector<ChartFit>& All() const { return fits; }
 
-    // The curves, then their readouts in one box at the plot's bottom left.
-    void Paint(TDiagram& diagram, const FitUnits& units, NumberFormat format) const;
+    // The curves, then their readouts in one box at the plot's bottom left, each after
+    // its input ("A: ") where the chart has more than one.
+    void Paint(TDiagram& diagram, const FitUnits& units, NumberFormat format, bool nameChannels) const;
 
 private:
     std::vector<ChartFit> fits;

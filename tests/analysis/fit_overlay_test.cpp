@@ -92,7 +92,7 @@ TEST(ChartFits, PaintTheReadoutInTheFitsColoursAtTheBottomLeft) {
     charging.From = 0;
     charging.To = 10;
     fits.Set({'A', charging, clFuchsia});
-    fits.Paint(c.diagram, {"s", "V"}, NumberFormat{','});
+    fits.Paint(c.diagram, {"s", "V"}, NumberFormat{','}, false);
     const auto texts = c.surface.Of(RecordingSurface::Op::Text);
     std::vector<std::string> lines;
     for (const auto& t : texts) {
@@ -106,6 +106,15 @@ TEST(ChartFits, PaintTheReadoutInTheFitsColoursAtTheBottomLeft) {
     const auto box = c.surface.Of(RecordingSurface::Op::Rectangle);
     ASSERT_EQ(box.size(), 1u);
     EXPECT_EQ(box[0].y2, 30 + 120 - 2);
+
+    // With the inputs named, each readout begins with its own.
+    c.surface.Clear();
+    fits.Set({'B', charging, clAqua});
+    fits.Paint(c.diagram, {"s", "V"}, NumberFormat{','}, true);
+    std::vector<std::string> named;
+    for (const auto& t : c.surface.Of(RecordingSurface::Op::Text))
+        if (t.text.rfind("A: ", 0) == 0 || t.text.rfind("B: ", 0) == 0) named.push_back(t.text.substr(0, 3));
+    EXPECT_EQ(named, (std::vector<std::string>{"A: ", "B: "}));
 }
 
 TEST(WrappedReadout, BreaksAtTheSemicolonsOnly) {

@@ -18,6 +18,7 @@
 #include "app/pages/xy_page.h"
 #include "app/pages/yt_page.h"
 #include "app/seams/user_number_format.h"
+#include "analysis/fit_text.h"
 #include "app/window/main_window.h"
 #include "common/cp1252.h"
 #include "doubles/fake_clock.h"
@@ -208,6 +209,39 @@ private slots:
         QCOMPARE(w.Repainted(), before);
     }
 
+    void aLineThroughTheXyTraceReadsInVoltsOverVolts() {
+        Window w;
+        w.form.PageControl1->setCurrentIndex(3);
+        XyPage* xy = w.form.xyPage();
+        xy->xyswitch->setStateOn(true);
+        for (int i = 0; i < 200; ++i) {
+            w.clock.Advance(100);
+            xy->xytimerTimer();
+        }
+        FitHost* fits = xy->xydiagram->findChild<FitHost*>();
+        QVERIFY(fits);
+        fits->fit->trigger();
+        QVERIFY(fits->Dialog());
+        auto* channel = fits->Dialog()->findChild<QComboBox*>("AnpassungKanal");
+        QCOMPARE(channel->count(), 1);
+        QCOMPARE(channel->currentText(), QString::fromUtf8("U2 über U1"));
+        if (const QByteArray shot = qgetenv("KELVARA_FIT_DIALOG_SHOT"); !shot.isEmpty())
+            fits->Dialog()->grab().save(QString::fromLocal8Bit(shot));
+        fits->Dialog()->reject();
+        QTRY_VERIFY(!fits->Dialog());
+        QVERIFY(fits->MakeFit('B', FitModelKind::Gerade, {}));
+        QCOMPARE(fits->Fits().All()[0].Result.Points, xy->recorder().XyCount);
+        const QString readout = QString::fromStdString(
+            FitReadout(fits->Fits().All()[0].Result, {"V", "V"}, UserNumberFormat()));
+        QVERIFY2(readout.contains(" V/V; b = "), qPrintable(readout));
+        xy->xydiagram->diagram().Invalidate();
+        xy->xydiagram->repaint();
+        const TColor c = fits->Fits().All()[0].Color;
+        QVERIFY(PixelsOf(xy->xydiagram->image(), QColor::fromRgb(RedOf(c), GreenOf(c), BlueOf(c))) > 100);
+        if (const QByteArray shot = qgetenv("KELVARA_FIT_XY_SHOT"); !shot.isEmpty())
+            xy->xydiagram->image().save(QString::fromLocal8Bit(shot));
+    }
+
     void slopeAndAreaJoinTheCursorReadout() {
         Window w;
         w.Record();
@@ -224,6 +258,9 @@ private slots:
         QVERIFY(lines[0].size() > 4 && lines[0].compare(lines[0].size() - 4, 4, " V/s") == 0);
         QVERIFY2(lines[1].rfind("A: Fl\xE4" "che = ", 0) == 0 && lines[1].find(" V\xB7s") != std::string::npos,
                  lines[1].c_str());
+        QVERIFY(w.fits->MakeFit('A', FitModelKind::Parabel, {}));
+        if (const QByteArray shot = qgetenv("KELVARA_FIT_READOUT_SHOT"); !shot.isEmpty())
+            w.Repainted().save(QString::fromLocal8Bit(shot));
     }
 };
 

@@ -72,7 +72,8 @@ FitHost::FitHost(RecorderPage& p, FitHostParts ps) : QObject(p.Chart()), page(p)
     TDiagram& chart = page.Chart()->diagram();
     chart.OnPainted = [this, previous = chart.OnPainted](TDiagram& d) {
         if (previous) previous(d);
-        fits.Paint(d, units, UserNumberFormat());
+        // Over time there are inputs to tell apart; U2 over U1 is the only X-Y curve.
+        fits.Paint(d, units, UserNumberFormat(), units.X == "s");
     };
     if (parts.moreReadout) parts.moreReadout([this] { return CursorLines(); });
 }
