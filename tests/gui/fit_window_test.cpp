@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +160,40 @@ private slots:
         QVERIFY(opened.fits->MakeFit('A', FitModelKind::Parabel, {}));
         opened.yt->ytswitch->setStateOn(true);
         QVERIFY(opened.fits->Fits().Empty());
+    }
+
+    void thePrintedChartCarriesTheFit() {
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (pdftoppm.isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        Window w;
+        w.Record();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        // The page as pixels, and how many of them are near the fit's colour.
+        const auto printed = [&](const QString& name, TColor c) {
+            printer.setOutputFileName(dir.filePath(name + ".pdf"));
+            if (!w.files.PrintChart(RecorderKind::Yt, printer)) return -1;
+            QProcess run;
+            run.start(pdftoppm, {"-r", "50", "-png", "-singlefile", dir.filePath(name + ".pdf"), dir.filePath(name)});
+            if (!run.waitForFinished(20000)) return -1;
+            const QImage page(dir.filePath(name + ".png"));
+            int near = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor p = page.pixelColor(x, y);
+                    near += std::abs(p.red() - RedOf(c)) + std::abs(p.green() - GreenOf(c)) +
+                                std::abs(p.blue() - BlueOf(c)) < 60;
+                }
+            return near;
+        };
+        QVERIFY(w.fits->MakeFit('A', FitModelKind::Parabel, {}));
+        const TColor c = w.fits->Fits().All()[0].Color;
+        const int with = printed("mit", c);
+        w.fits->ClearFits();
+        const int without = printed("ohne", c);
+        QVERIFY2(without >= 0 && with > without + 100, qPrintable(QString("%1 %2").arg(with).arg(without)));
     }
 
     void theFitTakesTheSamplesBetweenTheCursors() {
