@@ -5,13 +5,18 @@
 // sine of four periods (`sinus`) fitted from their own starting values, with the
 // standard errors; the number of solver iterations is a counter. Floors measured in
 // the same run: one pass of the model's formula over the samples, and the straight
-// line (`gerade`) through them, solved directly.
+// line (`gerade`) through them, solved directly. Counters of each nonlinear fit: the
+// slowest of its runs (`slowest_ms`), whether that is within the goal (`goal_met`), and
+// its median over the line's median timed just before (`times_floor`).
 // Goal: a nonlinear fit of 8190 samples under 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "analysis/fit.h"
 #include "spread.h"
@@ -38,21 +43,50 @@ FitRequest Samples(FitModelKind model) {
     return r;
 }
 
+double Milliseconds(const FitRequest& r) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto o = Fit(r);
+    benchmark::DoNotOptimize(o.ok());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void Fitting(benchmark::State& state, FitModelKind model) {
     const FitRequest r = Samples(model);
+    FitRequest line = r;
+    line.Model = FitModelKind::Gerade;
+    std::vector<double> floor, times;
+    for (int i = 0; i < 5; ++i) floor.push_back(Milliseconds(line));
     int iterations = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const auto o = Fit(r);
-        if (!o.ok()) state.SkipWithError(o.message().c_str());
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!o.ok()) {
+            state.SkipWithError(o.message().c_str());
+            break;
+        }
         iterations = o->Iterations;
         benchmark::DoNotOptimize(o->Parameters.data());
     }
+    if (times.empty()) return;
+    const double slowest = *std::max_element(times.begin(), times.end());
     state.counters["solver_iterations"] = iterations;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["goal_met"] = slowest < 50.0 ? 1 : 0;
+    state.counters["times_floor"] = Median(times) / Median(floor);
 }
 
 void BM_FitAufladung8190(benchmark::State& state) { Fitting(state, FitModelKind::Aufladung); }
 void BM_FitSinus8190(benchmark::State& state) { Fitting(state, FitModelKind::Sinus); }
-void BM_FloorGerade8190(benchmark::State& state) { Fitting(state, FitModelKind::Gerade); }
+void BM_FloorGerade8190(benchmark::State& state) {
+    const FitRequest r = Samples(FitModelKind::Gerade);
+    for (auto _ : state) benchmark::DoNotOptimize(Fit(r).ok());
+}
 
 void BM_FloorOneModelPass8190(benchmark::State& state) {
     const FitRequest r = Samples(FitModelKind::Aufladung);
