@@ -24,6 +24,8 @@ void Usage(std::FILE* out) {
         "  ports             die Zuordnung COM1 bis COM4 zeigen\n"
         "  detect            die Hardware suchen\n"
         "  fit DATEI         eine Kurve an eine Messung anpassen\n"
+        "  flash-arduino PORT\n"
+        "                    die SIOS-Firmware auf einen Arduino spielen\n"
         "  help              diese Hilfe\n"
         "\n"
         "Option vor oder nach dem Befehl:\n"
@@ -59,6 +61,7 @@ constexpr Entry kCommands[] = {
     {"ports", kelvara::cli::PortsCommand},
     {"detect", kelvara::cli::DetectCommand},
     {"fit", kelvara::cli::FitCommand},
+    {"flash-arduino", kelvara::cli::FlashArduinoCommand},
 };
 
 // Takes --trace out of the arguments wherever it stands, so no command sees it.
