@@ -87,8 +87,10 @@ constexpr size_t kValueLength = 11;
 constexpr size_t kWriteTextLength = 100;
 constexpr size_t kLoopConditionLength = 255;
 
-// The value behind the "=" of an output: the distance from the sign to it.
-constexpr size_t kSignToValue = LayoutOf(Keyword::Ausgang).between.size() - LayoutOf(Keyword::Ausgang).between.find('=');
+// The distance from an "=" to the value behind it, as an output writes it; the start
+// button's and the control port's conditions are read the same way.
+constexpr std::string_view kEquals = LayoutOf(Keyword::Ausgang).between;
+constexpr size_t kSignToValue = kEquals.size() - kEquals.find('=');
 
 } // namespace
 
