@@ -23,6 +23,13 @@ std::string Shortest(double v) {
     return std::string(buf, r.ptr);
 }
 
+// An x of the range reads as one ("0.0"), whole or not.
+std::string Coordinate(double v) {
+    std::string s = Shortest(v);
+    if (s.find_first_of(".en") == std::string::npos) s += ".0";
+    return s;
+}
+
 std::string WithUnit(std::string text, const std::string& unit) { return unit.empty() ? text : text + " " + unit; }
 
 } // namespace
@@ -96,7 +103,7 @@ std::string FitJson(const FitResult& fit) {
                 ", \"error\": " + Shortest(p.Error) + ", \"fixed\": " + (p.Fixed ? "true" : "false") + "}";
     }
     json += "}, \"r2\": " + Shortest(fit.R2) + ", \"points\": " + std::to_string(fit.Points) +
-            ", \"from\": " + Shortest(fit.From) + ", \"to\": " + Shortest(fit.To) + "}";
+            ", \"from\": " + Coordinate(fit.From) + ", \"to\": " + Coordinate(fit.To) + "}";
     return json;
 }
 

@@ -80,10 +80,12 @@ TEST(FitJson, IsOneObjectInFullPrecision) {
               "\"A\": {\"value\": 4.98123, \"error\": 0.0123, \"fixed\": false}, "
               "\"tau\": {\"value\": 1.00234, \"error\": 0.00412, \"fixed\": false}, "
               "\"C\": {\"value\": 0, \"error\": 0, \"fixed\": true}}, "
-              "\"r2\": 0.99981, \"points\": 500, \"from\": 0, \"to\": 9.98}");
+              "\"r2\": 0.99981, \"points\": 500, \"from\": 0.0, \"to\": 9.98}");
     FitResult precise = Charging();
     precise.Parameters[0].Value = 0.1 + 0.2; // 0.30000000000000004 survives
+    precise.To = 10;
     EXPECT_NE(FitJson(precise).find("\"value\": 0.30000000000000004"), std::string::npos);
+    EXPECT_NE(FitJson(precise).find("\"to\": 10.0}"), std::string::npos);
 }
 
 TEST(FitModels, HaveTheirNamesFormulasAndKeys) {

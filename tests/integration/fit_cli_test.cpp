@@ -110,7 +110,7 @@ TEST_F(FitCli, TakesTheRangeAndTheChannel) {
     EXPECT_EQ(b.exit, 0) << b.err;
     ASSERT_EQ(b.out.size(), 1u);
     EXPECT_NE(b.out[0].find("\"m\": {\"value\": 10,"), std::string::npos) << b.out[0];
-    EXPECT_NE(b.out[0].find("\"points\": 3, \"from\": 1, \"to\": 3}"), std::string::npos) << b.out[0];
+    EXPECT_NE(b.out[0].find("\"points\": 3, \"from\": 1.0, \"to\": 3.0}"), std::string::npos) << b.out[0];
 }
 
 TEST_F(FitCli, ReadsAMeasurementFileOfTheYtRecorder) {
