@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classview/class_view.h"
+#include "classview/qr_code.h"
 #include "classview/view_board.h"
 #include "classview/view_client.h"
 
@@ -291,6 +292,26 @@ private slots:
         other.connectToHost(QHostAddress::LocalHostIPv6, port);
         if (!other.waitForConnected(2000) && other.error() == QAbstractSocket::ConnectionRefusedError) return;
         QVERIFY2(other.state() != QAbstractSocket::ConnectedState, "reached on ::1 while bound to 127.0.0.1");
+    }
+
+    void drawsTheAddressAsAQrCodeWithItsThreeFinders() {
+        const QrCode qr = MakeQrCode("http://192.168.10.20:8020/?code=042917");
+        QVERIFY(qr.size >= 25);
+        QCOMPARE(qr.modules.size(), size_t(qr.size * qr.size));
+        // A finder: a dark 7x7 ring, a light ring inside, a dark 3x3 core.
+        const auto finder = [&](int x0, int y0) {
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 7; ++x) {
+                    const int ring = std::min({x, y, 6 - x, 6 - y});
+                    if (qr.Dark(x0 + x, y0 + y) != (ring != 1)) return false;
+                }
+            return true;
+        };
+        QVERIFY(finder(0, 0));
+        QVERIFY(finder(qr.size - 7, 0));
+        QVERIFY(finder(0, qr.size - 7));
+        QVERIFY(!finder(qr.size - 7, qr.size - 7));
+        QVERIFY(MakeQrCode("http://192.168.10.20:8020/?code=042918").modules != qr.modules);
     }
 
     void refusesAnAddressNotOfThisMachine() {
