@@ -1,6 +1,7 @@
 #include "classview/chromium.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -54,6 +55,10 @@ Chromium::~Chromium() {
         process.kill();
         process.waitForFinished(5000);
     }
+    // Chromium leaves folders of its profile read-only; make them removable.
+    QDirIterator it(profile.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QJsonObject Chromium::Call(const QString& method, const QJsonObject& params, const QString& session) {
