@@ -6,7 +6,7 @@ set(KELVARA_JUDGED_FOLDERS common paint hardware program recorders classview wid
 # and the widgets. A page knows no window; charts and files know no page; the station is
 # what the pages share; the seams stand in for the core's interfaces and know only the core.
 set(KELVARA_APP_PARTS window pages charts files station seams)
-set(KELVARA_APP_USES_window app/window app/pages app/charts app/files app/station app/seams)
+set(KELVARA_APP_USES_window app/window app/pages app/charts app/files app/station app/seams classview)
 set(KELVARA_APP_USES_pages app/pages app/charts app/files app/station app/seams)
 set(KELVARA_APP_USES_charts app/charts app/station app/seams)
 set(KELVARA_APP_USES_files app/files app/charts app/station app/seams)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classview/view_board.h"
+#include "classview/status_text.h"
 #include "classview/view_message.h"
 
 namespace kelvara {
@@ -130,6 +131,12 @@ TEST(ViewMessage, WritesNumbersWithAPointAndNoNaN) {
     out += ' ';
     AppendJsonNumber(out, -1500LL);
     EXPECT_EQ(out, "102 2.5 0 -1500");
+}
+
+TEST(ClassViewStatus, EndsTheStatusLineWithTheViewersConnected) {
+    EXPECT_EQ("Hardware: Keine, Simulation" + ClassViewStatusSuffix(3),
+              "Hardware: Keine, Simulation \xE2\x80\x93 Klassenansicht: 3 verbunden");
+    EXPECT_EQ(ClassViewStatusSuffix(0), " \xE2\x80\x93 Klassenansicht: 0 verbunden");
 }
 
 } // namespace
