@@ -13,9 +13,9 @@
 // `lost` the viewers dropped. Each row runs three times; the aggregates give min, median
 // and max.
 //
-// Goal: with 60 viewers the tick gap stays at 10 ms (mean within 0.5 ms of the floor's,
-// 99th percentile under 12 ms), no viewer gets more than 20 messages a second and none
-// is lost. `goal_met` (of the rows with viewers) is 1 where a repetition meets it.
+// Goal: with 60 viewers the tick gap stays at 10 ms (mean within 0.1 ms of 10 ms, the
+// 99th percentile within 1 ms of the floor's median measured in the same run), no viewer
+// gets more than 20 messages a second and none is lost. `goal_met` (of the rows with viewers) is 1 where a repetition meets it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,6 +47,8 @@ using namespace kelvara;
 using namespace kelvara::gui;
 
 namespace {
+
+std::vector<double> floorP99; // of the rows without viewers, which run first
 
 double CpuSeconds(int who) {
     rusage u{};
@@ -131,8 +133,13 @@ void BM_XyRecordingWithViewers(benchmark::State& state) {
         state.counters["gap_p99_ms"] = p99;
         state.counters["gap_most_ms"] = gaps.empty() ? 0 : gaps.back();
         state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+        if (viewers == 0) floorP99.push_back(p99);
         if (viewers > 0) {
-            bool met = p99 < 12.0 && mean < 10.5;
+            std::vector<double> f = floorP99;
+            std::sort(f.begin(), f.end());
+            const double floor = f.empty() ? 10.0 : f[f.size() / 2];
+            state.counters["floor_p99_ms"] = floor;
+            bool met = p99 < floor + 1.0 && mean > 9.9 && mean < 10.1;
             load.waitForFinished((seconds + 10) * 1000);
             const QString out = QString::fromLatin1(load.readAllStandardOutput());
             const auto field = [&](const char* key) {
