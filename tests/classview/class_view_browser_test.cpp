@@ -114,7 +114,7 @@ private slots:
         QVERIFY(box.Command("analog 1 171"));
         QVERIFY(box.Command("analog 2 80"));
         const QString file = dir.filePath(QString("%1.csv").arg(QTest::currentDataTag()));
-        ServedRecording served(box, {"yt", "--time-base", "2"}, file);
+        ServedRecording served(box, {"yt", "--time-base", "3"}, file);
         const QString url = Url(served);
         QVERIFY2(url.contains("/?code="), "the command names the address with its code");
 
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(Text(s, "wert-b"), QString::fromUtf8("80  =  1,57 V"));
         QCOMPARE(Text(s, "hardware"), QString("Hardware: SIOS an Com1."));
         QCOMPARE(Text(s, "schreiber-titel"), QString("TY-Schreiber"));
-        QVERIFY(Text(s, "einstellungen").startsWith(QString::fromUtf8("Zeitbasis: 5 Sekunden · Kanal: A/B-Eingang")));
+        QVERIFY(Text(s, "einstellungen").startsWith(QString::fromUtf8("Zeitbasis: 10 Sekunden · Kanal: A/B-Eingang")));
         const int first = Points(s);
         QVERIFY(first > 0);
         QVERIFY(box.Command("analog 1 200"));
