@@ -7,7 +7,9 @@ set -euo pipefail
 # only these: KELVARA_DEPS=package).
 build_packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
+  libgsl-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl1-mesa-dev qt6-translations-l10n
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   locales
   help2man
   # The Arduino firmware the package ships.
@@ -18,6 +20,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils
+  chromium  # the class view's page in a real browser
   shared-mime-info libxml2-utils
   jq
 )
