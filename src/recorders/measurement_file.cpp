@@ -221,7 +221,7 @@ struct Reader {
         }
         if (key == "Beginn") h.Start = value;
         else if (key == "Hardware") h.Hardware = value;
-        else if (key == "Anpassung") h.Fits.push_back(value);
+        else if (key == "Anpassung") h.Fits.emplace_back(value);
         else if (key == "Zeitbasis") {
             for (int e = 0; e < TimeBaseCount; ++e)
                 if (Trimmed(TimeBaseName(e)) == value) {
@@ -397,7 +397,12 @@ MeasurementWriter::MeasurementWriter(std::ostream& o, const MeasurementHeader& h
         Line("# Zeitbasis: ", TimeBaseName(h.TimeBaseEntry));
     }
     if (h.Recorder == RecorderKind::Yt) Line("# Kanal: ", kChannelNames[h.Channel >= 0 && h.Channel < 3 ? h.Channel : 2]);
-    for (const std::string& fit : h.Fits) Line("# Anpassung: ", fit);
+    // A fit keeps its own "; " between its parts, which a spreadsheet splits and joins
+    // again; it is quoted only when it ends in what reading takes for appended fields.
+    for (const std::string& fit : h.Fits) {
+        const std::string line = "# Anpassung: " + fit;
+        Line(WithoutTrailingSeparators(line).size() == line.size() ? line : HeaderCell(line, field));
+    }
     std::string names;
     for (const std::string& n : ColumnNames(h)) {
         if (!names.empty()) names += field;
