@@ -2,18 +2,22 @@
 
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 
+#include "cli/checked_output.h"
 #include "cli/record_options.h"
+#include "cli/terminal_output.h"
 #include "common/cp1252.h"
+#include "common/system_reason.h"
 #include "hardware/hardware_status_text.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace kelvara::cli {
+
+namespace {
+
+constexpr char kCommand[] = "kelvara-cli record";
+constexpr char kIncomplete[] = "Messung nicht vollständig gespeichert";
+
+} // namespace
 
 bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFormat numbers) {
     if (Path.empty()) return true;
@@ -22,21 +26,22 @@ bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFor
     if (status.rfind(prefix, 0) == 0) status.erase(0, prefix.size());
     header.Hardware = status;
     header.Start = LocalIsoTime(static_cast<long long>(std::time(nullptr)));
-    std::ostream* out = &std::cout;
-    if (Path == "-") {
-#ifdef _WIN32
-        _setmode(_fileno(stdout), _O_BINARY); // the lines end in CR LF already
-#endif
-    } else {
-        file.open(Path, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            std::fprintf(stderr, "kelvara-cli record: die Datei \"%s\" kann nicht angelegt werden\n", Path.c_str());
+    LineOutput* out = &StandardOutput();
+    if (Path != "-") {
+        int error = 0;
+        sink = FileSink::Create(Path, error);
+        if (!sink) {
+            std::fprintf(stderr, "%s: die Datei \"%s\" kann nicht angelegt werden: %s\n", kCommand,
+                         TerminalName(Path).c_str(), SystemReason(error).c_str());
             return false;
         }
-        out = &file;
+        lines = std::make_unique<LineOutput>(*sink);
+        out = lines.get();
     }
+    buffer = std::make_unique<LineStreamBuffer>(*out);
+    stream = std::make_unique<std::ostream>(buffer.get());
     // The user's decimal separator; the field separator goes with it.
-    writer = std::make_unique<MeasurementWriter>(*out, header, numbers.decimalSeparator);
+    writer = std::make_unique<MeasurementWriter>(*stream, header, numbers.decimalSeparator);
     return true;
 }
 
@@ -46,6 +51,15 @@ void MeasurementOutput::BeginSweep() {
 
 void MeasurementOutput::Row(const MeasurementRow& row) {
     if (writer) writer->Row(row);
+}
+
+bool MeasurementOutput::Failed() const { return (lines && lines->Failed()) || StandardOutput().Failed(); }
+
+int MeasurementOutput::Finish(int code) {
+    if (stream) stream->flush();
+    if (lines && !lines->Close()) return ReportIncomplete(kCommand, kIncomplete, *lines, Path);
+    if (!StandardOutput().Close()) return ReportIncomplete(kCommand, kIncomplete, StandardOutput(), "");
+    return code;
 }
 
 RecordOption OutputOption(MeasurementOutput& output) {

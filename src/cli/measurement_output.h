@@ -1,9 +1,10 @@
 #pragma once
-#include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "common/line_output.h"
 #include "common/number_format.h"
 #include "recorders/measurement_file.h"
 
@@ -14,7 +15,9 @@ class Device;
 namespace kelvara::cli {
 
 // "--output FILE" or "--output -": the recording also goes into a measurement file, or
-// in that format to standard output instead of the text lines.
+// in that format to standard output instead of the text lines. Every line is checked as
+// it is written; the first that fails ends the recording (Failed) and the file keeps the
+// lines before it.
 class MeasurementOutput {
 public:
     std::string Path; // empty: no file
@@ -27,8 +30,17 @@ public:
     void BeginSweep();
     void Row(const MeasurementRow& row);
 
+    // Whether a write here or on standard output has failed.
+    bool Failed() const;
+    // Closes the file and checks standard output: the exit code 4 after the reason on
+    // standard error when anything written is incomplete, else code.
+    int Finish(int code);
+
 private:
-    std::ofstream file;
+    std::unique_ptr<ByteSink> sink;
+    std::unique_ptr<LineOutput> lines;
+    std::unique_ptr<LineStreamBuffer> buffer;
+    std::unique_ptr<std::ostream> stream;
     std::unique_ptr<MeasurementWriter> writer;
 };
 

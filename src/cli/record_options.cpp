@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "cli/checked_output.h"
 #include "cli/measurement_output.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
@@ -128,11 +129,7 @@ void NoHardClick(Device& device) {
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SimulationStatusText()).c_str());
 }
 
-void WriteLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+void WriteLine(const std::string& line) { WriteStandardLine(line); }
 
 RecordSetup::RecordSetup(bool simulation) : numbers(UserNumberFormat()) {
     FindBox(device, scale, simulation);
@@ -157,18 +154,19 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
     bool outOfTime = false;
     const auto done = [&] {
         outOfTime = maxSeconds > 0 && s.clock.NowMs() - begun >= static_cast<uint32_t>(maxSeconds) * 1000u;
-        return outOfTime;
+        return outOfTime || output.Failed();
     };
     s.startSwitch.SetStateOn(true);
     RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, done);
     const bool waiting = rec.Armed();
     s.startSwitch.SetStateOn(false);
+    if (output.Failed()) return output.Finish(0);
     if (outOfTime) {
         std::fprintf(stderr, "kelvara-cli record: nach %d s abgebrochen%s\n", maxSeconds,
                      waiting ? ", keine Auslösung" : "");
-        return 3;
+        return output.Finish(3);
     }
-    return 0;
+    return output.Finish(0);
 }
 
 } // namespace kelvara::cli
