@@ -19,6 +19,15 @@ constexpr char kIncomplete[] = "Messung nicht vollständig gespeichert";
 
 } // namespace
 
+const char* const RecordExitCodes =
+    "\n"
+    "Rückgabewert:\n"
+    "  0  Aufzeichnung beendet (auch mit Strg+C)\n"
+    "  2  falscher Aufruf, oder die Datei von --output kann nicht angelegt werden\n"
+    "  3  die Zeit von --max-seconds ist abgelaufen (yt und bit)\n"
+    "  4  die Messung ist unvollständig gespeichert (etwa kein Platz auf dem\n"
+    "     Gerät oder die Pipe geschlossen); der Grund steht auf stderr\n";
+
 bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFormat numbers) {
     if (Path.empty()) return true;
     std::string status = Cp1252ToUtf8(HardwareStatusText(device));

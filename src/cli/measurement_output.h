@@ -44,6 +44,9 @@ private:
     std::unique_ptr<MeasurementWriter> writer;
 };
 
+// The exit codes of the record commands, as their help lists them.
+extern const char* const RecordExitCodes;
+
 // The option that names the file.
 struct RecordOption;
 RecordOption OutputOption(MeasurementOutput& output);

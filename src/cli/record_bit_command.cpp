@@ -30,6 +30,7 @@ void Usage(std::FILE* out) {
                out);
     std::fputs(TriggerUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
+    std::fputs(RecordExitCodes, out);
 }
 
 } // namespace

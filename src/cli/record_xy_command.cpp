@@ -24,6 +24,7 @@ void Usage(std::FILE* out) {
                "                 sie statt der Zeilen auf die Standardausgabe\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
+    std::fputs(RecordExitCodes, out);
 }
 
 } // namespace
@@ -55,8 +56,8 @@ int RecordXyCommand(int argc, char** argv) {
     setup.startSwitch.SetStateOn(true);
     RunTicks(
         setup.clock, setup.timer, [&] { rec.xytimerTimer(); },
-        [&] { return !setup.startSwitch.StateOn() || rec.XyCount >= points; });
-    return 0;
+        [&] { return !setup.startSwitch.StateOn() || rec.XyCount >= points || output.Failed(); });
+    return output.Finish(0);
 }
 
 } // namespace kelvara::cli

@@ -38,6 +38,7 @@ void Usage(std::FILE* out) {
         const TimeBase& t = TimeBaseTable[static_cast<size_t>(e)];
         std::fprintf(out, "  %2d %-14s %5d Messungen, alle %d ms\n", e, t.Text, t.Capacity, t.IntervalMs());
     }
+    std::fputs(RecordExitCodes, out);
 }
 
 RecordOption ChannelOption(int& channel) {

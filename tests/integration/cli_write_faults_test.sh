@@ -89,6 +89,18 @@ check "run over the size limit" $de 4 "$output: Datei zu groß, nach Zeile" "$wo
 # sh counts the limit in blocks of 512 bytes.
 [ "$(wc -c <"$work/limit-run.txt")" -gt 450 ] || fail "run over the size limit: the file stops short of the limit"
 
+check "record xy --output into /dev/full" $de 4 \
+    "$incomplete: Kein Platz auf dem Gerät, nach Zeile 0 in \"/dev/full\"" "" "" \
+    "$cli" record xy --simulation --speed 0 --output /dev/full
+check "record bit over the size limit" $de 4 "$incomplete: Datei zu groß, nach Zeile" "$work/limit-bit.csv" '\r\n' \
+    sh -c 'ulimit -f 1; exec "$@" >/dev/null' - "$cli" record bit --simulation --time-base 0 --sweeps 0 \
+    --output "$work/limit-bit.csv"
+
+# A name that reaches a terminal shows its control characters instead of obeying them.
+check "an --output name with an escape in it" $de 2 \
+    "kelvara-cli record: die Datei \"$work/nix/a^[[31m.csv\" kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden" \
+    "" "" "${record[@]}" --output "$work/nix/a"$'\e'"[31m.csv"
+
 # A pipe whose reader has gone after two lines: no death by SIGPIPE.
 check "record's lines into a closed pipe" $de 4 \
     "$incomplete: Der Empfänger hat die Verbindung geschlossen, nach Zeile" "" "" \
