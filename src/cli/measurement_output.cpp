@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "cli/checked_output.h"
+#include "cli/option_parser.h"
 #include "cli/record_options.h"
 #include "cli/terminal_output.h"
 #include "common/cp1252.h"
@@ -71,11 +72,11 @@ int MeasurementOutput::Finish(int code) {
     return code;
 }
 
-RecordOption OutputOption(MeasurementOutput& output) {
-    return {"--output", [&output](const char* value) {
-                output.Path = value;
-                return output.Path.empty() ? RecordOption::Taken::Invalid : RecordOption::Taken::Yes;
-            }};
+Option OutputOption(MeasurementOutput& output) {
+    return Text("--output", [&output](const std::string& value) {
+        output.Path = value;
+        return output.Path.empty() ? Status::Failed("") : Status::Ok();
+    });
 }
 
 std::function<void(int)> KeptWriter(MeasurementOutput& output, std::function<std::string(int)> line,

@@ -115,11 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (closed == fault || (got.size() < whole.bytes.size()) != (whole.bytes.size() > faulty.failAt)) std::abort();
     if (got.empty()) return 0;
 
-    const MeasurementReading read = ReadMeasurement(got), all = ReadMeasurement(whole.bytes);
-    if (!read.Ok || !all.Ok) std::abort();
-    const auto& blocks = read.Value.Blocks;
-    if (blocks.size() > all.Value.Blocks.size()) std::abort();
+    const Result<Measurement> read = ReadMeasurement(got), all = ReadMeasurement(whole.bytes);
+    if (!read || !all) std::abort();
+    const auto& blocks = read->Blocks;
+    if (blocks.size() > all->Blocks.size()) std::abort();
     for (size_t b = 0; b < blocks.size(); ++b)
-        if (!SameRows(blocks[b], all.Value.Blocks[b], b + 1 == blocks.size())) std::abort();
+        if (!SameRows(blocks[b], all->Blocks[b], b + 1 == blocks.size())) std::abort();
     return 0;
 }
