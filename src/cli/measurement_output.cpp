@@ -17,6 +17,15 @@ namespace {
 
 constexpr char kCommand[] = "kelvara-cli record";
 constexpr char kIncomplete[] = "Messung nicht vollständig gespeichert";
+constexpr int kExitBoxLost = 5;
+
+// A status line as the file's hardware: without "Hardware: ", in UTF-8.
+std::string HardwareOf(const std::string& statusLine) {
+    std::string status = Cp1252ToUtf8(statusLine);
+    const std::string prefix = "Hardware: ";
+    if (status.rfind(prefix, 0) == 0) status.erase(0, prefix.size());
+    return status;
+}
 
 } // namespace
 
@@ -27,14 +36,20 @@ const char* const RecordExitCodes =
     "  2  falscher Aufruf, oder die Datei von --output kann nicht angelegt werden\n"
     "  3  die Zeit von --max-seconds ist abgelaufen (yt und bit)\n"
     "  4  die Messung ist unvollständig gespeichert (etwa kein Platz auf dem\n"
-    "     Gerät oder die Pipe geschlossen); der Grund steht auf stderr\n";
+    "     Gerät oder die Pipe geschlossen); der Grund steht auf stderr\n"
+    "  5  die Box ging verloren und --stop-on-loss war angegeben\n";
+
+const char* const OutputUsage =
+    "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt\n"
+    "                 sie statt der Zeilen auf die Standardausgabe. Geht die Box\n"
+    "                 verloren, folgen die simulierten Werte in einem eigenen Block\n"
+    "                 nach \"# Hardware: Keine, Simulation (Box verloren bei T s)\"\n"
+    "  --stop-on-loss bei verlorener Box aufhören (Code 5), statt simuliert\n"
+    "                 weiterzumessen\n";
 
 bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFormat numbers) {
     if (Path.empty()) return true;
-    std::string status = Cp1252ToUtf8(HardwareStatusText(device));
-    const std::string prefix = "Hardware: ";
-    if (status.rfind(prefix, 0) == 0) status.erase(0, prefix.size());
-    header.Hardware = status;
+    header.Hardware = HardwareOf(HardwareStatusText(device));
     header.Start = LocalIsoTime(static_cast<long long>(std::time(nullptr)));
     LineOutput* out = &StandardOutput();
     if (Path != "-") {
@@ -63,12 +78,31 @@ void MeasurementOutput::Row(const MeasurementRow& row) {
     if (writer) writer->Row(row);
 }
 
+void MeasurementOutput::BoxLost(const std::string& when) {
+    if (!lostWhen.empty() && StopOnLoss) return;
+    lostWhen = when;
+    if (!writer) return;
+    if (StopOnLoss) {
+        writer->Comment("Box verloren " + when);
+        return;
+    }
+    writer->HardwareChanged(HardwareOf(SimulationStatusText()) + " (Box verloren " + when + ")");
+}
+
+std::string LossTime(int32_t sweepMs, NumberFormat numbers) {
+    return "bei " + FormatFixed(sweepMs / 1000.0, 3, numbers) + " s";
+}
+
 bool MeasurementOutput::Failed() const { return (lines && lines->Failed()) || StandardOutput().Failed(); }
 
 int MeasurementOutput::Finish(int code) {
     if (stream) stream->flush();
     if (lines && !lines->Close()) return ReportIncomplete(kCommand, kIncomplete, *lines, Path);
     if (!StandardOutput().Close()) return ReportIncomplete(kCommand, kIncomplete, StandardOutput(), "");
+    if (Lost()) {
+        std::fprintf(stderr, "%s: Box verloren %s, Aufzeichnung beendet\n", kCommand, lostWhen.c_str());
+        return kExitBoxLost;
+    }
     return code;
 }
 
@@ -78,6 +112,8 @@ Option OutputOption(MeasurementOutput& output) {
         return output.Path.empty() ? Status::Failed("") : Status::Ok();
     });
 }
+
+Option StopOnLossOption(MeasurementOutput& output) { return Flag("--stop-on-loss", output.StopOnLoss); }
 
 std::function<void(int)> KeptWriter(MeasurementOutput& output, std::function<std::string(int)> line,
                                     std::function<MeasurementRow(int)> row) {

@@ -21,6 +21,7 @@ namespace kelvara::cli {
 class MeasurementOutput {
 public:
     std::string Path; // empty: no file
+    bool StopOnLoss = false; // --stop-on-loss: a lost box ends the recording (code 5)
 
     // Writes the header (the box found, the time now), numbers in the given format; false,
     // with one line on standard error, when the file cannot be created.
@@ -30,10 +31,18 @@ public:
     void BeginSweep();
     void Row(const MeasurementRow& row);
 
+    // The box was lost (when: "bei 0,916 s", "nach 12 Punkten"). The file gets
+    // "# Hardware: Keine, Simulation (Box verloren bei 0,916 s)" and the simulated rows a
+    // block of their own; with StopOnLoss "# Box verloren bei 0,916 s" and Lost ends the
+    // recording.
+    void BoxLost(const std::string& when);
+    bool Lost() const { return StopOnLoss && !lostWhen.empty(); }
+
     // Whether a write here or on standard output has failed.
     bool Failed() const;
     // Closes the file and checks standard output: the exit code 4 after the reason on
-    // standard error when anything written is incomplete, else code.
+    // standard error when anything written is incomplete, 5 after the loss that ended
+    // the recording, else code.
     int Finish(int code);
 
 private:
@@ -42,6 +51,7 @@ private:
     std::unique_ptr<LineStreamBuffer> buffer;
     std::unique_ptr<std::ostream> stream;
     std::unique_ptr<MeasurementWriter> writer;
+    std::string lostWhen;
 };
 
 // The exit codes of the record commands, as their help lists them.
@@ -50,6 +60,12 @@ extern const char* const RecordExitCodes;
 // The option that names the file.
 struct Option;
 Option OutputOption(MeasurementOutput& output);
+Option StopOnLossOption(MeasurementOutput& output);
+// The help's lines of both.
+extern const char* const OutputUsage;
+
+// "bei 0,916 s": when in the sweep a box was lost, in the user's numbers.
+std::string LossTime(int32_t sweepMs, NumberFormat numbers);
 
 // Writes kept sample i as the text line (unless the file format replaces it) and as a row.
 std::function<void(int index)> KeptWriter(MeasurementOutput& output, std::function<std::string(int)> line,

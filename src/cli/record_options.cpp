@@ -103,14 +103,17 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
         }
         rec.SwitchChanged();
     };
-    rec.NoHardClick = [&] { NoHardClick(s.device); };
+    rec.NoHardClick = [&] {
+        NoHardClick(s.device);
+        output.BoxLost(LossTime(rec.SweepClock(true), s.numbers));
+    };
     rec.OnSampleKept =
         KeptWriter(output, [&](int index) { return rec.TextLine(index, s.numbers); }, std::move(row));
     const uint32_t begun = s.clock.NowMs();
     bool outOfTime = false;
     const auto done = [&] {
         outOfTime = maxSeconds > 0 && s.clock.NowMs() - begun >= static_cast<uint32_t>(maxSeconds) * 1000u;
-        return outOfTime || output.Failed();
+        return outOfTime || output.Failed() || output.Lost();
     };
     s.startSwitch.SetStateOn(true);
     RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, done);
