@@ -30,6 +30,7 @@
 
 #include "app/pages/command_tabs.h"
 #include "app/files/file_names.h"
+#include "common/system_reason.h"
 #include "app/files/file_size_signal.h"
 #include "app/window/main_window.h"
 #include "app/files/program_files.h"
@@ -504,8 +505,8 @@ private slots:
     void aFileThatCannotBeReadShowsTheReasonAndChangesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "fehlt.kvp" << QString::fromLocal8Bit(strerror(ENOENT));
-        QTest::newRow("folder") << "ordner.kvp" << QString::fromLocal8Bit(strerror(EISDIR));
+        QTest::newRow("missing") << "fehlt.kvp" << QString::fromStdString(kelvara::SystemReason(ENOENT));
+        QTest::newRow("folder") << "ordner.kvp" << QString::fromStdString(kelvara::SystemReason(EISDIR));
         QTest::newRow("fifo") << "fifo.kvp" << QString("keine Datei");
         QTest::newRow("100 MB") << "gross.kvp" << QString::fromUtf8("zu groß: 100 MB, höchstens 16 MB");
     }
@@ -549,7 +550,7 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
 
         QVERIFY(!saved200);
-        QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(strerror(EFBIG))),
+        QVERIFY2(message.contains(path) && message.contains(QString::fromStdString(kelvara::SystemReason(EFBIG))),
                  qPrintable(message));
         QCOMPARE(Slurp(path), old);
         QCOMPARE(QDir(tempDir->path()).entryList(QDir::Files), QStringList{"alt.kvp"});

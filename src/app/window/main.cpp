@@ -33,12 +33,14 @@ bool DisplayAvailable() {
 
 int main(int argc, char** argv) {
     if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
+    kelvara::gui::IgnoreFileSizeSignal();
     if (kelvara::gui::IsChartExport(argc, argv)) {
         // For scripts and reports: no display needed, whatever the session has.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         QApplication::setApplicationName("Turbo Kelvara 2000");
         kelvara::gui::SetApplicationFont();
+        kelvara::gui::InstallQtGermanTranslation();
         return kelvara::gui::ExportChart(argc, argv);
     }
     if (!DisplayAvailable()) {
@@ -49,7 +51,6 @@ int main(int argc, char** argv) {
                      "Die Tests laufen ohne Bildschirm: scripts/test.sh\n");
         return 1;
     }
-    kelvara::gui::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
     kelvara::gui::SetApplicationFont();
