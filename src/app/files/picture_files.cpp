@@ -1,5 +1,6 @@
 #include "app/files/picture_files.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QSvgGenerator>
 
@@ -9,12 +10,13 @@
 namespace kelvara::gui {
 
 QString SavePng(const QString& path, const QImage& image) {
-    return SaveAtomically(path, [&image](QIODevice& out, QString& why) {
-        QImageWriter writer(&out, "png");
-        if (writer.write(image)) return true;
-        why = writer.errorString();
-        return false;
-    });
+    // Encoded in memory first: libpng tells a failed write of its own on standard error,
+    // which would be a second line beside the export's one.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "png");
+    if (!writer.write(image)) return writer.errorString();
+    return SaveBytesAtomically(path, encoded.data());
 }
 
 QString SaveSvg(const QString& path, DiagramWidget& chart, const QString& title) {
