@@ -34,6 +34,7 @@
 #include "app/files/file_size_signal.h"
 #include "app/window/main_window.h"
 #include "app/files/program_files.h"
+#include "app/pages/program_list_delegate.h"
 #include "app/pages/program_page.h"
 #include "app/pages/run_tab.h"
 #include "gui/modal_answer.h"
@@ -528,6 +529,27 @@ private slots:
         QCOMPARE(Lines(list), before);
         QCOMPARE(form->windowTitle(), QString("TurboKelvara 2000"));
         QCOMPARE(resets, 0);
+    }
+
+    // A line of megabytes: the list shows its beginning and "…", laid out no further;
+    // the line stays whole for the run and the save.
+    void aVeryLongLineIsShownCutAndKeptWhole() {
+        const QByteArray body(200000, 'A');
+        Write(Path("lang.kvp"), kHeader + "PROGRAMM\r\n Schreibe " + body + "\r\nENDE.\r\n");
+        QVERIFY(files->LoadProgramFile(Path("lang.kvp")).ok());
+        QCOMPARE(list->item(1)->text(), " Schreibe " + QString::fromLatin1(body));
+        auto* delegate = dynamic_cast<ProgramListDelegate*>(list->itemDelegate());
+        QVERIFY(delegate);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const int cut = delegate->sizeHint(option, list->model()->index(1, 0)).width();
+        list->item(1)->setText(ProgramListDelegate::ShownText(list->item(1)->text()));
+        QCOMPARE(list->item(1)->text().size(), ProgramListDelegate::kShownCharacters + 1);
+        QVERIFY(list->item(1)->text().endsWith(QChar(0x2026)));
+        QCOMPARE(delegate->sizeHint(option, list->model()->index(1, 0)).width(), cut);
+        QCOMPARE(ProgramListDelegate::ShownText("kurz"), QString("kurz"));
+        list->grab(); // paints without laying out the whole line
+        QVERIFY(files->SaveProgramFile(Path("lang.kvp")));
     }
 
     void aFailedSaveLeavesTheOldFileWholeAndTheTitleUnchanged() {
