@@ -37,11 +37,9 @@ void SelectOnly(LineList& list, int i) {
 
 bool IsValidValue(const std::string& value) {
     const std::string v = UpperCase(CommasToPoints(value));
-    static const char* const kSources[] = {
-        "ZUFALLSWERT", "ZAHL", "A-EINGANG", "B-EINGANG", "C-EINGANG", "D-EINGANG", "EING\xE4NGE", "0",
-    };
-    for (const char* s : kSources)
-        if (v == s) return true;
+    if (v == "0") return true;
+    for (const ValueSource s : kValueSources)
+        if (v == SourceName(s)) return true;
     if (IsIntegerFrom1To255(v)) return true;
     return IsBitPattern(v);
 }

@@ -165,9 +165,9 @@ constexpr std::string_view kSourceNames[] = {
     "ZAHL", "A-EINGANG", "B-EINGANG", "C-EINGANG", "D-EINGANG", "EING\xE4NGE", "ZUFALLSWERT", "ZEIT", "DURCHL\xE4UFE",
 };
 
-std::string_view SourceName(ValueSource source) { return kSourceNames[static_cast<size_t>(source)]; }
-
 } // namespace
+
+std::string_view SourceName(ValueSource source) { return kSourceNames[static_cast<size_t>(source)]; }
 
 std::vector<ValueSource> ValueSourcesIn(const std::string& value) {
     static constexpr ValueSource kOrder[] = {
