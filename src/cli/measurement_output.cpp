@@ -10,6 +10,7 @@
 #include "common/cp1252.h"
 #include "common/system_reason.h"
 #include "hardware/hardware_status_text.h"
+#include "recorders/recorder_measurement.h"
 
 namespace kelvara::cli {
 
@@ -86,7 +87,7 @@ void MeasurementOutput::BoxLost(const std::string& when) {
         writer->Comment("Box verloren " + when);
         return;
     }
-    writer->HardwareChanged(HardwareOf(SimulationStatusText()) + " (Box verloren " + when + ")");
+    writer->HardwareChanged(LossHardware("Box verloren " + when));
 }
 
 std::string LossTime(int32_t sweepMs, NumberFormat numbers) {
