@@ -118,9 +118,10 @@ Option StopOnLossOption(MeasurementOutput& output) { return Flag("--stop-on-loss
 
 std::function<void(int)> KeptWriter(MeasurementOutput& output, std::function<std::string(int)> line,
                                     std::function<MeasurementRow(int)> row) {
+    // The file first: what a reader of the lines has seen is in the file already.
     return [&output, line = std::move(line), row = std::move(row)](int i) {
-        if (output.TextLines()) WriteLine(line(i));
         output.Row(row(i));
+        if (output.TextLines()) WriteLine(line(i));
     };
 }
 

@@ -60,7 +60,11 @@ struct Cli {
     }
     ~Cli() {
         if (out) std::fclose(out);
-        if (pid > 0) Finish();
+        // A test that stopped early must not wait for a recording that never ends.
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            Finish();
+        }
     }
     std::string Line() { return NextLine(out); }
     int Finish() {
