@@ -48,10 +48,36 @@ const char* const OutputUsage =
     "  --stop-on-loss bei verlorener Box aufhören (Code 5), statt simuliert\n"
     "                 weiterzumessen\n";
 
+MeasurementOutput::Tee::int_type MeasurementOutput::Tee::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const bool a = !traits_type::eq_int_type(first->sputc(traits_type::to_char_type(c)), traits_type::eof());
+    second->sputc(traits_type::to_char_type(c));
+    return a ? c : traits_type::eof();
+}
+
+std::streamsize MeasurementOutput::Tee::xsputn(const char* s, std::streamsize n) {
+    second->sputn(s, n);
+    return first->sputn(s, n); // a failing file fails the stream, as without the copy
+}
+
+int MeasurementOutput::Tee::sync() {
+    second->pubsync();
+    return first->pubsync();
+}
+
 bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFormat numbers) {
-    if (Path.empty()) return true;
+    if (Path.empty() && !KeepText) return true;
     header.Hardware = HardwareOf(HardwareStatusText(device));
-    header.Start = LocalIsoTime(static_cast<long long>(std::time(nullptr)));
+    const std::time_t now = std::time(nullptr);
+    header.Start = LocalIsoTime(static_cast<long long>(now));
+    char when[32] = "";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y-%m-%d %H-%M", local);
+    name = std::string(RecorderName(header.Recorder)) + " " + when + ".csv";
+    if (Path.empty()) {
+        // Only the copy: nothing leaves the program, so there is nothing to check.
+        writer = std::make_unique<MeasurementWriter>(kept, header, numbers.decimalSeparator);
+        return true;
+    }
     LineOutput* out = &StandardOutput();
     if (Path != "-") {
         int error = 0;
@@ -66,8 +92,14 @@ bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFor
     }
     buffer = std::make_unique<LineStreamBuffer>(*out);
     stream = std::make_unique<std::ostream>(buffer.get());
+    std::ostream* written = stream.get();
+    if (KeepText) {
+        tee = std::make_unique<Tee>(buffer.get(), kept.rdbuf());
+        teeStream = std::make_unique<std::ostream>(tee.get());
+        written = teeStream.get();
+    }
     // The user's decimal separator; the field separator goes with it.
-    writer = std::make_unique<MeasurementWriter>(*stream, header, numbers.decimalSeparator);
+    writer = std::make_unique<MeasurementWriter>(*written, header, numbers.decimalSeparator);
     return true;
 }
 
@@ -97,6 +129,7 @@ std::string LossTime(int32_t sweepMs, NumberFormat numbers) {
 bool MeasurementOutput::Failed() const { return (lines && lines->Failed()) || StandardOutput().Failed(); }
 
 int MeasurementOutput::Finish(int code) {
+    if (teeStream) teeStream->flush();
     if (stream) stream->flush();
     if (lines && !lines->Close()) return ReportIncomplete(kCommand, kIncomplete, *lines, Path);
     if (!StandardOutput().Close()) return ReportIncomplete(kCommand, kIncomplete, StandardOutput(), "");

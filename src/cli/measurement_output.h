@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "common/line_output.h"
@@ -22,6 +24,8 @@ class MeasurementOutput {
 public:
     std::string Path; // empty: no file
     bool StopOnLoss = false; // --stop-on-loss: a lost box ends the recording (code 5)
+    // Keep a copy of the file's text too (for the class view's download), file or not.
+    bool KeepText = false;
 
     // Writes the header (the box found, the time now), numbers in the given format; false,
     // with one line on standard error, when the file cannot be created.
@@ -30,6 +34,10 @@ public:
     bool TextLines() const { return Path != "-"; }
     void BeginSweep();
     void Row(const MeasurementRow& row);
+    // The text written so far, when kept, and the name the window proposes for it
+    // ("TY-Schreiber 2026-12-22 10-15.csv").
+    std::string Text() const { return kept.str(); }
+    const std::string& Name() const { return name; }
 
     // The box was lost (when: "bei 0,916 s", "nach 12 Punkten"). The file gets
     // "# Hardware: Keine, Simulation (Box verloren bei 0,916 s)" and the simulated rows a
@@ -46,6 +54,24 @@ public:
     int Finish(int code);
 
 private:
+    // Hands every byte to two streams: the file (or standard output) and the kept copy.
+    class Tee final : public std::streambuf {
+    public:
+        Tee(std::streambuf* a, std::streambuf* b) : first(a), second(b) {}
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+        int sync() override;
+
+    private:
+        std::streambuf *first, *second;
+    };
+
+    std::ostringstream kept;
+    std::unique_ptr<Tee> tee;
+    std::unique_ptr<std::ostream> teeStream;
+    std::string name;
     std::unique_ptr<ByteSink> sink;
     std::unique_ptr<LineOutput> lines;
     std::unique_ptr<LineStreamBuffer> buffer;

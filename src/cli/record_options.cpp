@@ -92,11 +92,12 @@ RecordSetup::RecordSetup(bool simulation) : numbers(UserNumberFormat()) {
 }
 
 int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& output,
-                 std::function<MeasurementRow(int)> row, int maxSeconds) {
+                 std::function<MeasurementRow(int)> row, int maxSeconds, std::function<void(int)> alsoKept) {
     int started = 0;
     s.startSwitch.onChange = [&](bool on) {
         if (on) {
-            if (++started > 1 && output.TextLines()) WriteLine("");
+            if (++started > 1) s.served.Publish(output);
+            if (started > 1 && output.TextLines()) WriteLine("");
             output.BeginSweep();
             // The last sweep asked for ends the run.
             rec.Dauer = sweeps == 0 || started < sweeps;
@@ -107,8 +108,11 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
         NoHardClick(s.device);
         output.BoxLost(LossTime(rec.SweepClock(true), s.numbers));
     };
-    rec.OnSampleKept =
-        KeptWriter(output, [&](int index) { return rec.TextLine(index, s.numbers); }, std::move(row));
+    auto writeKept = KeptWriter(output, [&](int index) { return rec.TextLine(index, s.numbers); }, std::move(row));
+    rec.OnSampleKept = [writeKept, alsoKept](int index) {
+        writeKept(index);
+        if (alsoKept) alsoKept(index);
+    };
     const uint32_t begun = s.clock.NowMs();
     bool outOfTime = false;
     const auto done = [&] {
@@ -119,13 +123,13 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
     RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, done);
     const bool waiting = rec.Armed();
     s.startSwitch.SetStateOn(false);
-    if (output.Failed()) return output.Finish(0);
-    if (outOfTime) {
+    const bool failed = output.Failed();
+    if (outOfTime && !failed)
         std::fprintf(stderr, "kelvara-cli record: nach %d s abgebrochen%s\n", maxSeconds,
                      waiting ? ", keine Auslösung" : "");
-        return output.Finish(3);
-    }
-    return output.Finish(0);
+    s.served.Publish(output);
+    if (!failed) s.served.Linger();
+    return output.Finish(outOfTime && !failed ? 3 : 0);
 }
 
 } // namespace kelvara::cli

@@ -12,7 +12,8 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-]\n"
-               "                          [--stop-on-loss] [--simulation]\n"
+               "                          [--stop-on-loss] [--serve PORT [--bind ADRESSE]]\n"
+               "                          [--simulation]\n"
                "\n"
                "Zeichnet Eingang B über Eingang A auf, wie der XY-Schreiber, und schreibt\n"
                "jeden neuen Punkt sofort als Zeile \"U1 TAB U2\" (Volt).\n"
@@ -23,6 +24,7 @@ void Usage(std::FILE* out) {
                out);
     std::fputs(OutputUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
+    std::fputs(ServeUsage, out);
     std::fputs(RecordExitCodes, out);
 }
 
@@ -32,13 +34,14 @@ int RecordXyCommand(int argc, char** argv) {
     int speed = 1;
     int points = XyRecorder::XyCountLimit - 1;
     bool simulation = false;
+    ServeChoice serve;
     MeasurementOutput output;
-    const int parsed = ParseRecordArguments(
-        "xy", argc, argv,
-        {WholeNumber("--speed", 0, 4, speed), WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points),
-         OutputOption(output), StopOnLossOption(output)},
-        Usage,
-        simulation);
+    std::vector<Option> options = {WholeNumber("--speed", 0, 4, speed),
+                                   WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points), OutputOption(output),
+                                   StopOnLossOption(output)};
+    for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
+    const int parsed =
+        ParseRecordArguments("xy", argc, argv, std::move(options), Usage, simulation, [&] { return serve.Check(); });
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(simulation);
@@ -52,13 +55,21 @@ int RecordXyCommand(int argc, char** argv) {
         output.BoxLost("nach " + std::to_string(rec.XyCount) + (rec.XyCount == 1 ? " Punkt" : " Punkten"));
     };
     rec.xytimeChange(speed);
+    output.KeepText = serve.port >= 0;
     if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
-    rec.OnPointKept = KeptWriter(
+    if (!setup.served.Start(serve, "kelvara-cli record xy", setup.device, setup.scale)) return 2;
+    auto writeKept = KeptWriter(
         output, [&](int index) { return rec.TextLine(index, setup.numbers); }, [&](int i) { return RowOf(rec, setup.scale, i); });
+    rec.OnPointKept = [writeKept, view = setup.served.Feed(rec, setup.diagram)](int index) {
+        writeKept(index);
+        if (view) view(index);
+    };
     setup.startSwitch.SetStateOn(true);
     RunTicks(
         setup.clock, setup.timer, [&] { rec.xytimerTimer(); },
         [&] { return !setup.startSwitch.StateOn() || rec.XyCount >= points || output.Failed() || output.Lost(); });
+    setup.served.Publish(output);
+    if (!output.Failed()) setup.served.Linger();
     return output.Finish(0);
 }
 

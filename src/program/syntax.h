@@ -113,6 +113,9 @@ enum class ValueSource {
 // The source's name in capitals, as the reader compares it: "A-EINGANG".
 std::string_view SourceName(ValueSource source);
 
+// The source's name as the editor writes it and the command tabs offer it: "A-Eingang".
+std::string_view SourceSpelling(ValueSource source);
+
 // The sources a value may name: all but those of "Schreibe" only.
 inline constexpr ValueSource kValueSources[] = {
     ValueSource::Zahl,     ValueSource::AEingang,  ValueSource::BEingang,    ValueSource::CEingang,

@@ -36,6 +36,8 @@ void Sweep::PaintTools() {
     if (Cursors.Shown()) {
         DrawTimeCursors(diagram, Cursors, diagram.ColorText());
         readout = CursorReadout(ReadoutNumbers);
+        if (MoreReadout)
+            for (std::string& l : MoreReadout()) readout.push_back(std::move(l));
     }
     if (Lost.sample >= 0) readout.push_back(LossNote(ReadoutNumbers));
     DrawReadout(diagram, readout);
