@@ -38,7 +38,9 @@ void Usage(std::FILE* out) {
     std::fputs(DetectWhere(kOnWindows), out);
     std::fputs(
         "Eine gefundene serielle Box bekommt alle Ausgänge aus (0) gesendet; am USB\n"
-        "bleiben die Ausgänge, wie sie sind.\n",
+        "bleiben die Ausgänge, wie sie sind.\n"
+        "\n"
+        "Rückgabewert: 0 erledigt, 2 falscher Aufruf.\n",
         out);
 }
 

@@ -2,10 +2,15 @@
 #include <cstring>
 #include <string>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "cli/console_text.h"
 #include "common/program_info.h"
 #include "hardware/trace.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 
 // kelvara-cli: the interface box from a terminal, through the same core as the window.
@@ -76,7 +81,13 @@ int TakeTraceOption(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Everything is written in UTF-8; a Windows console gets it as UTF-16.
+    kelvara::cli::KeepWritesFailing();
+#ifdef _WIN32
+    // Everything is written in UTF-8; should the relay below not start, cmd.exe at least
+    // takes it as such.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+    // A Windows console gets the output as UTF-16.
     kelvara::cli::RelayConsoleOutput();
     argc = TakeTraceOption(argc, argv);
     if (argc < 2) {

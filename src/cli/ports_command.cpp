@@ -28,6 +28,7 @@ void Usage(std::FILE* out) {
         "\n",
         out);
     std::fputs(PortsWhere(kOnWindows), out);
+    std::fputs("\nRückgabewert: 0 erledigt, 2 falscher Aufruf.\n", out);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "cli/option_parser.h"
 #include "cli/stdin_keys.h"
@@ -24,6 +25,8 @@ namespace kelvara::cli {
 namespace {
 
 constexpr int kExitTimeOut = 3;
+constexpr int kExitNesting = 6;
+constexpr char kCommand[] = "kelvara-cli run";
 
 void Usage(std::FILE* out) {
     std::fputs(
@@ -43,8 +46,14 @@ void Usage(std::FILE* out) {
         "Jedes Byte auf stdin zählt als ein Tastendruck, \"SignalTon\" läutet auf stderr.\n"
         "\"Neues Blatt\" erscheint als Seitenvorschub (\\f) auf einer eigenen Zeile.\n"
         "\n"
-        "Rückgabewert: 0 Programm beendet, 2 falscher Aufruf oder Datei abgelehnt,\n"
-        "3 die Zeit von --max-seconds ist abgelaufen.\n",
+        "Rückgabewert:\n"
+        "  0  Programm beendet\n"
+        "  2  falscher Aufruf oder Datei abgelehnt\n"
+        "  3  die Zeit von --max-seconds ist abgelaufen\n"
+        "  4  die Ausgabe ist unvollständig (etwa kein Platz auf dem Gerät oder die\n"
+        "     Pipe geschlossen); der Grund steht auf stderr\n"
+        "  6  Programm abgebrochen: mehr als 101 Schleifen oder Wenn-Blöcke\n"
+        "     ineinander\n",
         out);
 }
 
@@ -93,7 +102,7 @@ std::string Unknown(const std::string& word) {
 // Returns the exit code when the arguments end the command (help or a mistake).
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     const CommandLine line{
-        .name = "kelvara-cli run",
+        .name = kCommand,
         .usage = Usage,
         .options = {TurboOption(o.turbo), MaxSecondsOption(o.maxSeconds), Flag("--simulation", o.simulation),
                     Flag("--final", o.final)},
@@ -113,8 +122,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
 
 std::string RefusalReason(const std::string& file, const Status& refused) {
     if (RefusalOf(refused) == ProgramFileRefusal::ReadError)
-        return file + ": kann nicht gelesen werden: " + refused.message();
-    return file + ": " + refused.message();
+        return TerminalName(file) + ": kann nicht gelesen werden: " + refused.message();
+    return TerminalName(file) + ": " + refused.message();
 }
 
 // The terminal has no start button and no menu to show the run state on.
@@ -128,8 +137,8 @@ struct NoMenu final : PopupMenu {
 
 void PrintFinal(const VectorOutputLines& lines) {
     const bool visible = StdoutIsTerminal();
-    for (const auto& line : lines.lines) std::printf("%s\n", TerminalText(line, visible).c_str());
-    std::fflush(stdout);
+    for (const auto& line : lines.lines)
+        if (!WriteStandardLine(TerminalText(line, visible))) return;
 }
 
 } // namespace
@@ -171,9 +180,21 @@ int RunCommand(int argc, char** argv) {
                               : std::nullopt;
     runner.Start();
     // Keys come in between steps, as window messages do between the runner's steps.
-    const bool timedOut = !runner.RunHere([&keys] { keys.Poll(); }, deadline);
+    // A failed write ends the run: nothing the program writes afterwards would arrive.
+    const bool timedOut = !runner.RunHere(
+        [&] {
+            keys.Poll();
+            if (StandardOutput().Failed()) runner.Stop();
+        },
+        deadline);
     runner.Shutdown();
     if (options.final) PrintFinal(finalLines);
+    if (!StandardOutput().Close())
+        return ReportIncomplete(kCommand, "Ausgabe nicht vollständig geschrieben", StandardOutput(), "");
+    if (runner.LastEnd() == StepResult::NestingFull) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, NestingMessage(runner.LastEndLine()).c_str());
+        return kExitNesting;
+    }
     return timedOut ? kExitTimeOut : 0;
 }
 

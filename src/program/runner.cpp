@@ -11,6 +11,10 @@
 
 namespace kelvara {
 
+std::string NestingMessage(int lineIndex) {
+    return "Programm abgebrochen: zu tief geschachtelt in Zeile " + std::to_string(lineIndex + 1);
+}
+
 Runner::Runner(OutputLines& m, LineList& l, RunDisplay& d, PopupMenu& p, Interpreter& i, StepHandOver& h)
     : memo(m), list(l), display(d), menu(p), interpreter(i), handOver(&h), thread([this] { Execute(); }) {}
 
@@ -138,6 +142,7 @@ bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<De
 
 void Runner::StepMethod() {
     StepResult result = StepResult::Ended;
+    const int line = interpreter.CurrentLine;
     try {
         result = interpreter.ExecuteStep(memo, list);
     } catch (...) {
@@ -146,7 +151,11 @@ void Runner::StepMethod() {
         result = StepResult::Ended;
     }
     ++stepsRun;
-    if (result != StepResult::Continue) EndRun();
+    if (result != StepResult::Continue) {
+        lastEnd = result;
+        lastEndLine = line;
+        EndRun();
+    }
 }
 
 void Runner::EndRun() {
@@ -159,6 +168,7 @@ void Runner::EndRun() {
 
 void Runner::Start() {
     if (running) return;
+    lastEnd = StepResult::Continue;
     interpreter.ResetRun(0);
     menu.SetAutoPopup(false);
     running = true;

@@ -146,6 +146,15 @@ void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color
     }
 }
 
+void DrawTimeMark(TDiagram& diagram, double seconds, TColor color) {
+    Surface* c = diagram.GetCanvas();
+    if (!c) return;
+    const int x = diagram.DataToPixelX(seconds);
+    if (x < diagram.PlotLeft || x > diagram.PlotLeft + diagram.PlotWidth) return;
+    c->SetPenColor(color);
+    c->Line(x, diagram.PlotTop, x, diagram.PlotTop + diagram.PlotHeight);
+}
+
 void DrawPlotStatus(TDiagram& diagram, const std::string& text) {
     Surface* c = diagram.GetCanvas();
     if (!c) return;

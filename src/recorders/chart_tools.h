@@ -144,5 +144,7 @@ void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines);
 void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color);
 // A line of status text in the middle of the plot.
 void DrawPlotStatus(TDiagram& diagram, const std::string& text);
+// A vertical line across the plot at this time (seconds), where it is in view.
+void DrawTimeMark(TDiagram& diagram, double seconds, TColor color);
 
 } // namespace kelvara

@@ -31,14 +31,22 @@ void Sweep::StepCursor(int samples) {
 bool Sweep::Running() const { return armed || timer.Enabled(); }
 
 void Sweep::PaintTools() {
+    std::vector<std::string> readout;
+    if (Lost.sample >= 0) DrawTimeMark(diagram, Lost.timeMs / 1000.0, diagram.ColorText());
     if (Cursors.Shown()) {
         DrawTimeCursors(diagram, Cursors, diagram.ColorText());
-        std::vector<std::string> lines = CursorReadout(ReadoutNumbers);
+        readout = CursorReadout(ReadoutNumbers);
         if (MoreReadout)
-            for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
-        DrawReadout(diagram, lines);
+            for (std::string& l : MoreReadout()) readout.push_back(std::move(l));
     }
+    if (Lost.sample >= 0) readout.push_back(LossNote(ReadoutNumbers));
+    DrawReadout(diagram, readout);
     if (armed) DrawPlotStatus(diagram, "Warte auf Ausl\xF6sung");
+}
+
+std::string Sweep::LossNote(NumberFormat format) const {
+    if (Lost.sample < 0) return {};
+    return "Box verloren bei " + FormatFixed(Lost.timeMs / 1000.0, 3, format) + " s";
 }
 
 int32_t Sweep::SweepClock(bool query) {
@@ -59,6 +67,7 @@ void Sweep::SwitchChanged() {
         const TimeBase* row = TimeBaseRow(TimeBaseEntry);
         if (!row) row = TimeBaseRow(3);
         Count = 0;
+        Lost = {};
         Capacity = row->Capacity;
         DurationMs = row->DurationMs;
         IntervalMs = DurationMs / Capacity;
@@ -145,6 +154,7 @@ void Sweep::Tick() {
     }
     const int n = Count;
     if (!ReadInputs()) {
+        if (Lost.sample < 0) Lost = {n, n > 0 ? SweepClock(true) : 0};
         if (NoHardClick) NoHardClick();
         return;
     }

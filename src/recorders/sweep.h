@@ -47,6 +47,18 @@ public:
     bool Armed() const { return armed; }
     int PretriggerCount = 0; // kept samples from before the trigger: slots 0 to PretriggerCount - 1
 
+    // --- a box lost during the sweep ---
+    // The first sample the simulation gave and when the box was lost; sample -1: it was
+    // not. The chart marks the moment, and a saved measurement keeps the simulated rows
+    // apart from the box's.
+    struct Loss {
+        int sample = -1;
+        int32_t timeMs = 0;
+    };
+    Loss Lost;
+    // "Box verloren bei 0,916 s" in the given numbers; empty without a loss.
+    std::string LossNote(NumberFormat format) const;
+
     // --- reading values off the chart; drawn over each painting ---
     TimeCursors Cursors;
     ChartView View;             // zoom and scroll of the time axis; a new sweep resets it

@@ -105,6 +105,29 @@ private slots:
         QCOMPARE(run->Memo1->toPlainText(), QString("7 BIRNEN"));
     }
 
+    // Nested deeper than the interpreter holds: the run ends, and the output window says
+    // where; a run that ends as programs do, or one stopped by hand, adds nothing.
+    void aRunNestedTooDeepSaysSoInTheOutputWindow_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("loops") << "Wiederhole" << "Programm abgebrochen: zu tief geschachtelt in Zeile 103";
+        QTest::newRow("blocks") << "Wenn Zahl = 0 Dann" << "Programm abgebrochen: zu tief geschachtelt in Zeile 103";
+        QTest::newRow("no nesting") << "Zahl + 1" << "";
+    }
+    void aRunNestedTooDeepSaysSoInTheOutputWindow() {
+        QFETCH(QString, line);
+        QFETCH(QString, said);
+        FakeClock clock;
+        QStringList body;
+        for (int i = 0; i < 102; ++i) body << line;
+        auto form = Program(clock, body);
+        RunTab* run = form->runTab();
+        run->RxSlider1->setValue(5);
+        run->ButtonRUN->click();
+        QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QCOMPARE(run->Memo1->toPlainText(), said);
+    }
+
     void stopEndsTheStepsAndStartRunsFromTheBeginning() {
         FakeClock clock;
         auto form = Program(clock, kEndless);

@@ -184,6 +184,31 @@ TEST(Runner, AFullLoopStackEndsTheRunLikeTheProgramsEnd) {
     EXPECT_EQ(rig.program.interpreter.CurrentLine, 0);
 }
 
+TEST(Runner, TellsWhyTheLastRunEndedAndOnWhichLine) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        StepResult end;
+        int line;
+    } cases[] = {
+        {"loops too deep", Program(std::vector<std::string>(102, "Wiederhole")), StepResult::NestingFull, 102},
+        {"blocks too deep", Program(std::vector<std::string>(102, "Wenn Zahl = 0 Dann")), StepResult::NestingFull, 102},
+        {"the program's end", Program({"Zahl = 1"}), StepResult::Ended, 2},
+    };
+    for (const auto& c : cases) {
+        RunnerRig rig(c.lines);
+        EXPECT_EQ(rig.runner.LastEnd(), StepResult::Continue) << c.name;
+        rig.runner.Start();
+        rig.RunUntilSuspended();
+        EXPECT_EQ(rig.runner.LastEnd(), c.end) << c.name;
+        EXPECT_EQ(rig.runner.LastEndLine(), c.line) << c.name;
+        rig.runner.Start(); // a new run has not ended yet
+        EXPECT_EQ(rig.runner.LastEnd(), StepResult::Continue) << c.name;
+        rig.runner.Stop();
+    }
+    EXPECT_EQ(NestingMessage(102), "Programm abgebrochen: zu tief geschachtelt in Zeile 103");
+}
+
 TEST(Runner, TheSliderSetsThePauseFromItsTable) {
     const int32_t expect[] = {500, 100, 50, 20, 10, 0};
     RunnerRig rig({"PROGRAMM", "ENDE."});

@@ -13,11 +13,18 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QSvgGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/charts/diagram_widget.h"
+#include "app/files/atomic_save.h"
+#include "app/files/file_names.h"
+#include "app/files/picture_files.h"
+#include "app/files/system_reason_text.h"
+#include "common/system_reason.h"
 #include "app/charts/recorder_page.h"
 #include "app/station/station.h"
 #include "app/seams/user_number_format.h"
@@ -170,18 +177,9 @@ bool MeasurementFiles::Unsaved(RecorderKind kind) const { return Of(kind).unsave
 
 bool MeasurementFiles::SaveMeasurement(RecorderKind kind, const QString& path) {
     const std::string bytes = MeasurementText(Recording(kind), UserDecimalSeparator());
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk) is seen here and no cut file replaces the old one.
-    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (size_t done = 0; saved && done < bytes.size();) {
-        const qint64 n = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
-        saved = n > 0;
-        if (saved) done += static_cast<size_t>(n);
-    }
-    saved = saved && file.commit();
-    if (!saved) {
-        ShowError(QString::fromUtf8("Die Messung kann nicht in \"%1\" gespeichert werden.\n%2")
-                      .arg(path, file.errorString()));
+    const QString failure = SaveBytesAtomically(path, QByteArray::fromStdString(bytes));
+    if (!failure.isEmpty()) {
+        ShowError(QString::fromUtf8("Die Messung kann nicht in \"%1\" gespeichert werden.\n%2").arg(path, failure));
         return false;
     }
     Of(kind).unsaved = false;
@@ -189,21 +187,30 @@ bool MeasurementFiles::SaveMeasurement(RecorderKind kind, const QString& path) {
 }
 
 Result<Measurement> MeasurementFiles::ReadMeasurementFile(const QString& path) {
-    // A FIFO or a device would block the open or never end; the size is checked before
-    // anything is read.
-    const QFileInfo info(path);
+    // By the name's bytes, which may be no UTF-8. A FIFO or a device would block the open
+    // or never end; the kind and size are checked before anything is read.
+    const QByteArray native = NativeFileName(path);
     QString reason;
-    if (info.exists() && !info.isFile()) reason = QString::fromUtf8("keine Datei");
-    else if (info.size() > kLargestFile) reason = QString::fromUtf8("zu groß: %1 MB, höchstens %2 MB")
-                                                      .arg((info.size() + (1 << 20) - 1) >> 20)
-                                                      .arg(kLargestFile >> 20);
-    QFile file(path);
-    if (!reason.isEmpty() || !file.open(QIODevice::ReadOnly))
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) reason = QString::fromUtf8("keine Datei");
+        else if (info.st_size > kLargestFile) reason = QString::fromUtf8("zu groß: %1 MB, höchstens %2 MB")
+                                                           .arg((info.st_size + (1 << 20) - 1) >> 20)
+                                                           .arg(kLargestFile >> 20);
+    }
+    const int fd = reason.isEmpty() ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (reason.isEmpty() && fd < 0) reason = QString::fromStdString(SystemReason(errno));
+    QFile file;
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        reason = GermanReason(file.errorString());
+    }
+    if (!reason.isEmpty())
         return Status::Failed(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                  .arg(path, reason.isEmpty() ? file.errorString() : reason)
+                                  .arg(ShownFileName(path), reason)
                                   .toStdString());
     // Read once into one buffer; of the blocks only those a chart draws are kept.
-    std::string bytes(static_cast<size_t>(std::max<qint64>(0, info.size())), '\0');
+    std::string bytes(static_cast<size_t>(std::max<qint64>(0, file.size())), '\0');
     qint64 got = 0;
     while (got < static_cast<qint64>(bytes.size())) {
         const qint64 n = file.read(bytes.data() + got, static_cast<qint64>(bytes.size()) - got);
@@ -214,7 +221,7 @@ Result<Measurement> MeasurementFiles::ReadMeasurementFile(const QString& path) {
     Result<Measurement> r = ReadMeasurement(bytes, KeptBlocks::Shown);
     if (!r)
         return Status::Failed(QString::fromUtf8("Die Datei \"%1\" ist keine lesbare Messung.\n%2")
-                                  .arg(path, QString::fromStdString(r.message()))
+                                  .arg(ShownFileName(path), QString::fromStdString(r.message()))
                                   .toStdString());
     return r;
 }
@@ -250,29 +257,12 @@ void MeasurementFiles::Show(const Measurement& m) {
 
 bool MeasurementFiles::SaveChartImage(RecorderKind kind, const QString& path, int scale) {
     DiagramWidget& chart = *Of(kind).chart;
-    bool saved = false;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) && WriteChartSvg(chart, chart.size(), ProposedName(kind), file) &&
-                file.commit();
-    } else {
-        saved = chart.Rendered({}, scale).save(path, "PNG");
-    }
-    if (!saved) ShowError(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden.").arg(path));
-    return saved;
-}
-
-bool MeasurementFiles::WriteChartSvg(DiagramWidget& chart, QSize size, const QString& title, QIODevice& out) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&out);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
-    // Text in the chart's own units, as on the window's image.
-    svg.setResolution(chart.image().logicalDpiY());
-    chart.RenderOn(svg, size);
-    const auto* file = qobject_cast<const QFileDevice*>(&out);
-    return out.isOpen() && (!file || file->error() == QFileDevice::NoError);
+    const QString failure = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)
+                                ? SaveSvg(path, chart, ProposedName(kind))
+                                : SavePng(path, chart.Rendered({}, scale));
+    if (!failure.isEmpty())
+        ShowError(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden.\n%2").arg(path, failure));
+    return failure.isEmpty();
 }
 
 bool MeasurementFiles::PrintChart(RecorderKind kind, QPrinter& device) {

@@ -51,8 +51,6 @@ public:
     DiagramWidget* Chart(RecorderKind kind) { return Of(kind).chart; }
     // The chart alone: PNG at scale 1, 2 or 4, or SVG (by the file's suffix).
     bool SaveChartImage(RecorderKind kind, const QString& path, int scale = 1);
-    // The chart drawn at the size given as SVG into out; false when it could not be written.
-    static bool WriteChartSvg(DiagramWidget& chart, QSize size, const QString& title, QIODevice& out);
     // One landscape page: a title line (recorder, start, hardware) above the chart.
     bool PrintChart(RecorderKind kind, QPrinter& printer);
 

@@ -11,11 +11,11 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextOption>
 
 #include "widgets/text.h"
+#include "app/files/atomic_save.h"
 #include "app/files/file_names.h"
 #include "program/editor.h"
 #include "program/line_list.h"
@@ -99,20 +99,9 @@ Status ProgramFiles::LoadProgramFile(const QString& path) {
 
 bool ProgramFiles::SaveProgramFile(const QString& path) {
     const std::string bytes = ComposeProgramFile(AllLines(lines));
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk, size limit) is seen here: the
-    // buffered flush inside commit() does not report it and would rename a cut file.
-    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (size_t done = 0; saved && done < bytes.size();) {
-        const qint64 n = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
-        if (n <= 0) saved = false;
-        else done += static_cast<size_t>(n);
-    }
-    saved = saved && file.commit();
-    if (!saved) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, reason));
+    const QString failure = SaveBytesAtomically(path, QByteArray::fromStdString(bytes));
+    if (!failure.isEmpty()) {
+        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, failure));
         return false;
     }
     window->window()->setWindowTitle(kTitle + " - " + path);

@@ -11,10 +11,16 @@ qreal ProgramListDelegate::TabStopDistance(const QFont& font) {
     return QFontMetricsF(font).averageCharWidth();
 }
 
+QString ProgramListDelegate::ShownText(const QString& line) {
+    if (line.size() <= kShownCharacters) return line;
+    return line.left(kShownCharacters) + QChar(0x2026); // "…"
+}
+
 void ProgramListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
+    opt.text = ShownText(opt.text);
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
@@ -38,7 +44,12 @@ void ProgramListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 QSize ProgramListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text = ShownText(opt.text);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
     size.setHeight(kItemHeight);
     return size;
 }

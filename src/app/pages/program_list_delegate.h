@@ -10,6 +10,11 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     static constexpr int kItemHeight = 16;
+    // More than the list ever shows of a line. A longer line is laid out and drawn only to
+    // here and ends in "…" (laying out a line of megabytes costs hundreds of megabytes);
+    // the line itself stays whole in the list, the file and the run.
+    static constexpr int kShownCharacters = 1000;
+    static QString ShownText(const QString& line);
 
     // Four dialog units: one average character of the list's font.
     static qreal TabStopDistance(const QFont& font);

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/charts/diagram_widget.h"
+#include "app/files/file_names.h"
+#include "app/files/picture_files.h"
 #include "app/window/main_window.h"
 #include "app/files/measurement_files.h"
 #include "common/clock.h"
@@ -37,8 +40,9 @@ int ExportChart(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--export-png") && i + 2 < argc) {
-            input = QString::fromLocal8Bit(argv[++i]);
-            output = QString::fromLocal8Bit(argv[++i]);
+            // As the window takes a program's name: bytes that are no UTF-8 are kept.
+            input = FileNameFromBytes(argv[++i]);
+            output = FileNameFromBytes(argv[++i]);
         } else if (arg == QStringLiteral("--size") && i + 1 < argc) {
             const auto m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(QString::fromLocal8Bit(argv[++i]));
             const int w = m.hasMatch() ? m.captured(1).toInt() : 0, h = m.hasMatch() ? m.captured(2).toInt() : 0;
@@ -70,21 +74,24 @@ int ExportChart(int argc, char** argv) {
         (void)form.grab();
         size = chart->size();
     }
-    const bool svg = output.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
     const bool toStdout = output == QStringLiteral("-");
-    QFile file;
-    const bool opened = toStdout ? file.open(stdout, QIODevice::WriteOnly) : (file.setFileName(output), file.open(QIODevice::WriteOnly));
-    bool written = opened;
-    if (written && svg) written = MeasurementFiles::WriteChartSvg(*chart, size, files.ProposedName(m.Header.Recorder), file);
-    else if (written) written = chart->Rendered(size).save(&file, "PNG");
-    written = written && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    if (!written) {
-        if (opened && !toStdout) file.remove(); // no cut image left behind
-        return Fail(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden: %2")
-                        .arg(toStdout ? QString::fromUtf8("die Standardausgabe") : output, reason));
+    const QString title = files.ProposedName(m.Header.Recorder);
+    QString failure;
+    if (toStdout) {
+        QByteArray png;
+        failure = EncodePng(chart->Rendered(size), png);
+        if (failure.isEmpty() && (std::fwrite(png.constData(), 1, static_cast<size_t>(png.size()), stdout) !=
+                                      static_cast<size_t>(png.size()) ||
+                                  std::fflush(stdout) != 0))
+            failure = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (output.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        failure = SaveSvg(output, *chart, title, size);
+    } else {
+        failure = SavePng(output, chart->Rendered(size));
     }
+    if (!failure.isEmpty())
+        return Fail(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden: %2")
+                        .arg(toStdout ? QString::fromUtf8("die Standardausgabe") : ShownFileName(output), failure));
     return 0;
 }
 

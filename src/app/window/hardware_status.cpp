@@ -96,9 +96,7 @@ void TForm1::PopupMenu3Popup() {
 
 void TForm1::MyPopupHandler(QAction* entry) {
     if (st.SearchRunning()) return;
-    const int number = Tag(entry);
-    if (SelectUsbDevice(st.device(), number)) SetStatusLine(FromCp1252(UsbChosenStatusText(number)));
-    else SetStatusLine(FromCp1252(UsbNotChosenStatusText()));
+    st.StartUsbChoice(Tag(entry));
 }
 
 } // namespace kelvara::gui

@@ -34,6 +34,7 @@ bool DisplayAvailable() {
 
 int main(int argc, char** argv) {
     if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
+    kelvara::gui::IgnoreFileSizeSignal();
     if (kelvara::gui::IsChartExport(argc, argv)) {
         // For scripts and reports: no display needed, whatever the session has.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -59,7 +60,6 @@ int main(int argc, char** argv) {
                      "Die Tests laufen ohne Bildschirm: scripts/test.sh\n");
         return 1;
     }
-    kelvara::gui::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
     // Docks and task bars find the menu entry of the window by it (kelvara.desktop).

@@ -103,6 +103,9 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
     connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(SimulationStatusText())); });
     connect(&st, &Station::searchFinished, this, &TForm1::ShowFoundHardware);
+    connect(&st, &Station::usbChoiceFinished, this, [this](int number, bool chosen) {
+        SetStatusLine(FromCp1252(chosen ? UsbChosenStatusText(number) : UsbNotChosenStatusText()));
+    });
     connect(&st, &Station::searchRunningChanged, this, [this](bool running) { EnableHardwareControls(!running); });
     connect(&st, &Station::searchProgress, this,
             [this](const QString& place) { SetStatusLine(FromCp1252(SearchingStatusText(place.toStdString()))); });
