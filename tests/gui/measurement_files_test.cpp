@@ -623,7 +623,10 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
         env.remove("DISPLAY");
-        env.insert("LC_ALL", "C"); // the reasons are German whatever the locale
+        // A German desktop: Qt's texts are German in any case, the system's reasons with it.
+        env.remove("LC_ALL");
+        env.remove("LC_MESSAGES");
+        env.insert("LANG", "de_DE.UTF-8");
         env.insert("XDG_RUNTIME_DIR", t.dir.path());
         const struct {
             QStringList args;
