@@ -36,7 +36,8 @@ int TimeCursors::Near(const TDiagram& diagram, int px, int grab) const {
 }
 
 ChartView::Ranges ChartView::Current() const {
-    return {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(), diagram.Ymax(), diagram.Ydiv()};
+    return {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(),  diagram.Ymax(),
+            diagram.Ydiv(), diagram.XLabels(), diagram.YLabels()};
 }
 
 double ChartView::PixelToX(int px) const {
@@ -54,6 +55,8 @@ void ChartView::Show(double xmin, double xmax, double ymin, double ymax) {
         own = Current();
         zoomed = true;
     }
+    if (axes == Axes::Both) diagram.SetLabels(AxisLabels::Fitted, AxisLabels::Fitted);
+    else diagram.SetLabels(AxisLabels::FittedTime, own.ylabels);
     diagram.SetRanges(xmin, xmax, 0, ymin, ymax, axes == Axes::Both ? 0 : own.ydiv);
 }
 
@@ -86,6 +89,7 @@ void ChartView::Scroll(int dx, int dy) {
 void ChartView::Reset() {
     if (!zoomed) return;
     zoomed = false;
+    diagram.SetLabels(own.xlabels, own.ylabels);
     diagram.SetRanges(own.xmin, own.xmax, own.xdiv, own.ymin, own.ymax, own.ydiv);
 }
 

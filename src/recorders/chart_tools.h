@@ -34,7 +34,7 @@ private:
 
 // What the user does to a chart's ranges while nothing is recording: zoom around a point
 // with the wheel, scroll by dragging, back to the recorder's own ranges. Only the
-// drawing changes. A zoomed axis lets the chart pick its grid (a tenth of the range).
+// drawing changes. A zoomed axis labels its range with round steps.
 class ChartView {
 public:
     enum class Axes { Time, Both };
@@ -53,6 +53,7 @@ public:
 private:
     struct Ranges {
         double xmin, xmax, xdiv, ymin, ymax, ydiv;
+        AxisLabels xlabels, ylabels;
     };
     Ranges Current() const;
     void Show(double xmin, double xmax, double ymin, double ymax);

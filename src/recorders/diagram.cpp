@@ -149,7 +149,41 @@ int PixelOrFault(double v) {
 
 } // namespace
 
+void TDiagram::DrawFittedXAxis() {
+    const int th = canvas->TextHeight("W");
+    canvas->SetTextAlign(HAlign::Center, VAlign::Top);
+    const FittedAxis axis = FitAxis(FrameXmin, FrameXmax, PlotWidth, xlabels == AxisLabels::FittedTime,
+                                    [this](const std::string& t) { return canvas->TextWidth(t); }, canvas->TextWidth("W"));
+    const int bottom = PlotTop + PlotHeight;
+    for (const AxisTick& t : axis.ticks) {
+        const int x = PixelOrFault(PlotWidth * ((t.value - FrameXmin) / (FrameXmax - FrameXmin))) + PlotLeft;
+        canvas->Line(x, bottom, x, PlotTop);
+        canvas->Text(x, bottom + 4, t.text);
+    }
+    canvas->Line(PlotLeft, bottom, PlotLeft + PlotWidth, bottom);
+    const std::string& caption = axis.caption.empty() ? captionX : axis.caption;
+    if (!caption.empty()) canvas->Text(PlotWidth / 2 + PlotLeft, bottom + 2 * th, caption);
+}
+
+void TDiagram::DrawFittedYAxis() {
+    const int tw = canvas->TextWidth("W");
+    const int th = canvas->TextHeight("W");
+    canvas->SetTextAlign(HAlign::Right, VAlign::Baseline);
+    const FittedAxis axis = FitAxis(FrameYmin, FrameYmax, PlotHeight, ylabels == AxisLabels::FittedTime,
+                                    [this](const std::string& t) { return canvas->TextHeight(t); }, th / 2);
+    for (const AxisTick& t : axis.ticks) {
+        const int y = PlotTop + PlotHeight - PixelOrFault(PlotHeight * ((t.value - FrameYmin) / (FrameYmax - FrameYmin)));
+        canvas->Line(PlotLeft, y, PlotLeft + PlotWidth, y);
+        canvas->Text(PlotLeft - tw, y, t.text);
+    }
+    canvas->Line(PlotLeft, PlotTop, PlotLeft, PlotTop + PlotHeight);
+    canvas->SetTextAlign(HAlign::Center, VAlign::Bottom);
+    const std::string& caption = axis.caption.empty() ? captionY : axis.caption;
+    if (!caption.empty()) canvas->VerticalText(PlotLeft - 2 * th, PlotHeight / 2 + PlotTop, caption);
+}
+
 void TDiagram::DrawXAxis() {
+    if (xlabels != AxisLabels::Original) return DrawFittedXAxis();
     const int th = canvas->TextHeight("W");
     canvas->SetTextAlign(HAlign::Center, VAlign::Top);
     const int decimals = LabelDecimals(FrameXmin, FrameXdiv);
@@ -164,6 +198,7 @@ void TDiagram::DrawXAxis() {
 }
 
 void TDiagram::DrawYAxis() {
+    if (ylabels != AxisLabels::Original) return DrawFittedYAxis();
     const int tw = canvas->TextWidth("W");
     const int th = canvas->TextHeight("W");
     canvas->SetTextAlign(HAlign::Right, VAlign::Baseline);

@@ -4,6 +4,7 @@
 
 #include "paint/color.h"
 #include "paint/surface.h"
+#include "recorders/axis_labels.h"
 
 namespace kelvara {
 
@@ -64,6 +65,11 @@ public:
     void SetYdiv(double v);
     // All six ranges at once, painted once if any changed.
     void SetRanges(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_);
+    // How each axis labels its range; stored only, the next painting uses it. An axis
+    // that is not Original ignores its step and picks its own.
+    AxisLabels XLabels() const { return xlabels; }
+    AxisLabels YLabels() const { return ylabels; }
+    void SetLabels(AxisLabels x, AxisLabels y) { xlabels = x; ylabels = y; }
 
     std::function<void(TDiagram& sender)> OnPainted;
 
@@ -105,6 +111,8 @@ private:
     void DrawGrid(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_);
     void DrawXAxis();
     void DrawYAxis();
+    void DrawFittedXAxis();
+    void DrawFittedYAxis();
     void DrawMarker(int px, int py);
     void Drawn();
 
@@ -123,6 +131,7 @@ private:
     std::string caption = "Titel";
     double xmin = 0, xmax = 100, xdiv = 0;
     double ymin = 0, ymax = 100, ydiv = 0;
+    AxisLabels xlabels = AxisLabels::Original, ylabels = AxisLabels::Original;
 };
 
 } // namespace kelvara

@@ -89,10 +89,13 @@ void Sweep::SetArmed(bool on) {
 
 void Sweep::ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs) {
     if (pretriggerMs > 0) {
+        // A range the recorder never had before the trigger came: round steps.
+        diagram.SetLabels(AxisLabels::FittedTime, diagram.YLabels());
         diagram.SetXmin(-pretriggerMs / 1000.0);
         diagram.SetXmax((durationMs - pretriggerMs) / 1000.0);
         axisShifted = true;
     } else if (axisShifted) {
+        diagram.SetLabels(AxisLabels::Original, diagram.YLabels());
         diagram.SetXmin(0);
         diagram.SetXmax(durationMs / 1000);
         axisShifted = false;
@@ -177,7 +180,10 @@ void Sweep::TimeBaseChange(int entry) {
     if (!row) return;
     TimeBaseEntry = entry;
     View.Reset(); // the ranges to return to are the new time base's
-    if (axisShifted) diagram.SetXmin(0);
+    if (axisShifted) {
+        diagram.SetLabels(AxisLabels::Original, diagram.YLabels());
+        diagram.SetXmin(0);
+    }
     axisShifted = false;
     diagram.SetXmax(row->XmaxSeconds());
     diagram.SetXdiv(row->GridStep);

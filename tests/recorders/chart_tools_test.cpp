@@ -192,8 +192,9 @@ TEST(Zoom, TheWheelZoomsTheTimeAxisAroundTheMouseAndTheLabelsFollow) {
     EXPECT_DOUBLE_EQ(rig.diagram.Xmax(), 7.5);
     EXPECT_EQ(rig.diagram.Ymin(), 0); // the voltage axis stays
     EXPECT_EQ(rig.diagram.Ymax(), 5);
-    for (const char* label : {"2.5", "3.0", "5.0", "7.5"}) EXPECT_TRUE(HasText(rig.surface, label)) << label;
-    EXPECT_FALSE(HasText(rig.surface, " 10"));
+    // Round steps for a range the recorder never had: whole seconds, five labels.
+    for (const char* label : {"3", "4", "5", "6", "7"}) EXPECT_TRUE(HasText(rig.surface, label)) << label;
+    for (const char* label : {"2.5", "7.5", " 10"}) EXPECT_FALSE(HasText(rig.surface, label)) << label;
 
     // A drag of a tenth of the plot to the right shows half a second earlier.
     rig.rec.View.Scroll(rig.diagram.PlotWidth / 10, 30);
@@ -231,7 +232,14 @@ TEST(Zoom, XyZoomsBothAxesAndResetRestoresTheOwnRanges) {
     EXPECT_NEAR(diagram.Ymin(), 3.0, 1e-9);
     EXPECT_NEAR(diagram.Ymax(), 4.25, 1e-9);
     EXPECT_EQ(diagram.Ydiv(), 0);
+    // Both axes label the zoomed range in round steps.
+    for (const char* label : {"0.8", "1.0", "1.2", "1.4", "1.6", "1.8", "2.0", "3.0", "3.2", "4.2"})
+        EXPECT_TRUE(HasText(rig.surface, label)) << label;
+    for (const char* label : {"0.75", " 3.1", " 4.3"}) EXPECT_FALSE(HasText(rig.surface, label)) << label;
+    rig.surface.Clear();
     rec.View.Reset();
+    for (const char* label : {"0.0", "2.5", "5.0", " 0.5", " 5.0"}) EXPECT_TRUE(HasText(rig.surface, label)) << label;
+    EXPECT_FALSE(HasText(rig.surface, "0.8"));
     const double back[] = {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(), diagram.Ymax(), diagram.Ydiv()};
     EXPECT_TRUE(std::equal(std::begin(own), std::end(own), std::begin(back)));
 }
