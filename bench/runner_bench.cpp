@@ -128,6 +128,7 @@ BENCHMARK(WindowStepsAtTurbo5)
 void CommandLineStepsAtTurbo5(benchmark::State& state) {
     const int passes = static_cast<int>(state.range(0));
     bench::SimulatedRun r(LoopProgram(passes));
+    r.interpreter.MarkLines = false; // as kelvara-cli run, which shows no list
     Runner runner(r.output, r.list, r.display, r.menu, r.interpreter);
     runner.RxSlider1Change(5);
     for (auto _ : state) {
