@@ -183,18 +183,50 @@ void TAnal::PaintDial(Surface& s) const {
 }
 
 void TAnal::PaintValue(Surface& s) const {
+    PaintNeedle(s);
+    PaintBand(s);
+}
+
+void TAnal::PaintNeedle(Surface& s) const {
     const Geometry g = Measure();
     PrepareSurface(s);
-
     s.SetPenColor(needleColor);
     const double a = 90.0 * static_cast<double>(value) / max + 45.0;
     const Polar p{g.cx, g.cy, g.r};
     s.Line(g.cx, g.cy, p.X(a, 1.0), p.Y(a, 1.0));
+}
 
+void TAnal::PaintEmptyBand(Surface& s) const {
+    const Geometry g = Measure();
+    PrepareSurface(s);
     s.SetBrushColor(bbColor);
     s.SetPenColor(bbColor);
     s.Rectangle(0, g.d, g.w, g.h);
+}
+
+void TAnal::PaintBand(Surface& s) const {
+    PaintEmptyBand(s);
+    const Geometry g = Measure();
     s.Text(g.cx, g.d + 20, BandText());
+}
+
+int TAnal::DialHeight() const { return Measure().d; }
+
+void TAnal::BandTextPoint(int& x, int& y) const {
+    const Geometry g = Measure();
+    x = g.cx;
+    y = g.d + 20;
+}
+
+void TAnal::NeedleBox(int& left, int& top, int& right, int& bottom) const {
+    const Geometry g = Measure();
+    const double a = 90.0 * static_cast<double>(value) / max + 45.0;
+    const Polar p{g.cx, g.cy, g.r};
+    const int x = p.X(a, 1.0), y = p.Y(a, 1.0);
+    left = std::min(g.cx, x);
+    top = std::min(g.cy, y);
+    right = std::max(g.cx, x) + 1;
+    bottom = std::max(g.cy, y) + 1;
 }
 
 } // namespace kelvara

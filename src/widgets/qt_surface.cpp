@@ -262,6 +262,8 @@ void QtSurface::FillPixels(const std::vector<QPoint>& pixels) {
     painter.restore();
 }
 
+QRect QtSurface::TextBounds(int x, int y, const std::string& text) const { return TextBox(x, y, FromCp1252(text)); }
+
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {
     return BoxOf(Prepared(font, scale, text), x, y, halign, valign);
 }

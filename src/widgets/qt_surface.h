@@ -54,6 +54,8 @@ public:
 
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
+    // The box Text fills for this text at (x, y) with the font and alignment set now.
+    QRect TextBounds(int x, int y, const std::string& text) const;
 
 private:
     void Prepare();
