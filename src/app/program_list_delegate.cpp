@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "app/list_box_lines.h"
+
 namespace kelvara::gui {
 
 qreal ProgramListDelegate::TabStopDistance(const QFont& font) {
@@ -15,6 +17,7 @@ void ProgramListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                 const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
+    if (held) opt.state.setFlag(QStyle::State_Selected, held->HeldSelected(index.row()));
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
