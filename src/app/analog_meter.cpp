@@ -15,6 +15,10 @@ AnalogMeter::AnalogMeter(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(meter.Width(), meter.Height());
     InstallAccessibleViews();
+    ahead = new QTimer(this);
+    ahead->setSingleShot(true);
+    ahead->setInterval(0);
+    connect(ahead, &QTimer::timeout, this, [this] { KeepSomeBandTexts(); });
     meter.OnRepaint = [this] {
         PaintCore();
         update();
@@ -55,6 +59,8 @@ void AnalogMeter::PaintCore() {
     }
     picture = QImage();
     PaintValueOverDial();
+    aheadNext = 0;
+    if (ahead) ahead->start();
 }
 
 QRect AnalogMeter::DeviceRect(int left, int top, int right, int bottom) const {
@@ -97,17 +103,38 @@ void AnalogMeter::PaintValueOverDial() {
         CopyRect(kept->second.pixels, {0, 0}, picture, kept->second.at);
         return;
     }
-    meter.PaintBand(*surface);
-    ++bandTextsDrawn;
-    int x = 0, y = 0;
-    meter.BandTextPoint(x, y);
-    const QRect box = surface->TextBounds(x, y, text);
     surface.reset();
+    KeepBandText(picture, meter.Value());
+}
+
+void AnalogMeter::KeepBandText(QImage& image, int32_t value) {
+    QRect box;
+    {
+        QtSurface surface(image);
+        meter.PaintBandOf(surface, value);
+        int x = 0, y = 0;
+        meter.BandTextPoint(x, y);
+        box = surface.TextBounds(x, y, meter.BandTextOf(value));
+    }
+    ++bandTextsDrawn;
     // A little to either side, for glyphs that reach past their advance.
     const QRect at = DeviceRect(box.left() - 3, std::max(box.top(), meter.DialHeight()), box.right() + 4,
                                 std::min(box.bottom() + 1, meter.Height()));
-    if (bandTexts.size() > 512) bandTexts.clear();
-    bandTexts[text] = {picture.copy(at), at};
+    if (bandTexts.size() > 1024) bandTexts.clear();
+    bandTexts[meter.BandTextOf(value)] = {image.copy(at), at};
+}
+
+void AnalogMeter::KeepSomeBandTexts() {
+    if (dial.isNull() || dial.devicePixelRatio() != std::floor(dial.devicePixelRatio())) return;
+    QImage scratch = dial.copy();
+    // The USB box reads up to four counts past the scale's end.
+    const int32_t last = meter.Max() + 4;
+    for (int n = 0; n < 16 && aheadNext <= last; ++aheadNext)
+        if (!bandTexts.count(meter.BandTextOf(aheadNext))) {
+            KeepBandText(scratch, aheadNext);
+            ++n;
+        }
+    if (aheadNext <= last) ahead->start();
 }
 
 void AnalogMeter::resizeEvent(QResizeEvent* event) {

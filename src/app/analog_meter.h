@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,9 @@ private:
     void PaintValueOverDial();
     QRect DeviceRect(int left, int top, int right, int bottom) const;
     void CopyRect(const QImage& from, QPoint fromAt, QImage& to, const QRect& rect);
+    // Draws the band of value onto image (a copy of the dial) and keeps its text.
+    void KeepBandText(QImage& image, int32_t value);
+    void KeepSomeBandTexts();
 
     TAnal meter;
     QImage dial; // the last full paint's dial and empty band, without needle and text
@@ -48,6 +52,10 @@ private:
     };
     std::unordered_map<std::string, BandText> bandTexts;
     int bandTextsDrawn = 0;
+    // The values of the scale are drawn ahead, a few at a time while the window is idle,
+    // so that a needle sweeping the scale for the first time finds them too.
+    QTimer* ahead = nullptr;
+    int32_t aheadNext = 0;
 };
 
 } // namespace kelvara::gui

@@ -85,19 +85,22 @@ void TAnal::SetBandVolts(double countsPerVolt, char decimalSeparator) {
     Repaint();
 }
 
-std::string TAnal::VoltText() const {
+std::string TAnal::VoltText() const { return VoltTextOf(value); }
+
+std::string TAnal::VoltTextOf(int32_t v) const {
     if (bandCountsPerVolt <= 0.0) return {};
     char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value / bandCountsPerVolt,
-                                 std::chars_format::fixed, 2);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v / bandCountsPerVolt, std::chars_format::fixed, 2);
     std::string out(buffer, r.ptr);
     std::replace(out.begin(), out.end(), '.', bandSeparator);
     return out;
 }
 
-std::string TAnal::BandText() const {
-    std::string text = std::to_string(value);
-    if (bandCountsPerVolt > 0.0) text += "  =  " + VoltText() + " V";
+std::string TAnal::BandText() const { return BandTextOf(value); }
+
+std::string TAnal::BandTextOf(int32_t v) const {
+    std::string text = std::to_string(v);
+    if (bandCountsPerVolt > 0.0) text += "  =  " + VoltTextOf(v) + " V";
     return text;
 }
 
@@ -204,10 +207,12 @@ void TAnal::PaintEmptyBand(Surface& s) const {
     s.Rectangle(0, g.d, g.w, g.h);
 }
 
-void TAnal::PaintBand(Surface& s) const {
+void TAnal::PaintBand(Surface& s) const { PaintBandOf(s, value); }
+
+void TAnal::PaintBandOf(Surface& s, int32_t v) const {
     PaintEmptyBand(s);
     const Geometry g = Measure();
-    s.Text(g.cx, g.d + 20, BandText());
+    s.Text(g.cx, g.d + 20, BandTextOf(v));
 }
 
 int TAnal::DialHeight() const { return Measure().d; }

@@ -79,6 +79,22 @@ private slots:
         QCOMPARE(meter.Picture().pixelColor(2, 120), QColor(Qt::white));
         QCOMPARE(meter.BandTextsDrawn() - before, 7);
     }
+
+    // While idle the meter draws the band of every value of its scale ahead, so that a
+    // needle's first sweep over the scale finds them kept as well.
+    void theBandsOfTheWholeScaleAreDrawnAheadWhileIdle() {
+        AnalogMeter meter;
+        meter.resize(197, 129);
+        meter.Anal().SetBandVolts(51.0, ',');
+        const int shown = meter.BandTextsDrawn(); // 0, as painted with the volts
+        QTRY_COMPARE(meter.BandTextsDrawn() - shown, 259); // to 259: the USB box reads past 255
+        for (int v = 259; v >= 0; --v) meter.Anal().SetValue(v);
+        QCOMPARE(meter.BandTextsDrawn() - shown, 259);
+        AnalogMeter fresh;
+        fresh.resize(197, 129);
+        fresh.Anal().SetBandVolts(51.0, ',');
+        QCOMPARE(meter.Picture(), fresh.Picture());
+    }
 };
 
 QTEST_MAIN(AnalogMeterHostTest)
