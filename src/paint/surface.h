@@ -41,6 +41,10 @@ public:
     // Text running upwards, turned 90 degrees counter-clockwise, in normal weight.
     virtual void VerticalText(int x, int y, const std::string& text) = 0;
 
+    // Drawing from now on stays inside left..right-1, top..bottom-1, until ClearClip.
+    virtual void SetClip(int left, int top, int right, int bottom) = 0;
+    virtual void ClearClip() = 0;
+
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;
 };

@@ -91,12 +91,14 @@ void TDiagram::Paint() {
     PlotWidth = canvas->Width() - PlotLeft - RightMargin;
     PlotHeight = canvas->Height() - PlotTop - BottomMargin;
 
+    canvas->ClearClip();
     canvas->SetBrushColor(color);
     canvas->FillRect(0, 0, canvas->Width(), canvas->Height());
     canvas->SetPenWidth(GridPenWidth);
     canvas->SetPenColor(colorGrid);
     canvas->SetFontColor(colorText);
     DrawGrid(xmin, xmax, xdiv, ymin, ymax, ydiv);
+    ClipToPlot();
 
     if (sample) {
         DrawLine(10, 10, 25, 25);
@@ -104,6 +106,16 @@ void TDiagram::Paint() {
     }
     Drawn();
     if (OnPainted) OnPainted(*this);
+}
+
+void TDiagram::ClipToPlot() {
+    // Whatever the owner draws from here to the next painting stays off the labels and
+    // the margins across: a zoomed or scrolled time axis, or a sweep longer than the time
+    // base shown. Upwards only on a zoomed axis: on its own ranges a reading past full
+    // scale is drawn above the plot, as it always was.
+    const int right = PlotLeft + PlotWidth + 1;
+    if (ylabels == AxisLabels::Original) canvas->SetClip(PlotLeft, 0, right, canvas->Height());
+    else canvas->SetClip(PlotLeft, PlotTop, right, PlotTop + PlotHeight + 1);
 }
 
 void TDiagram::DrawGrid(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_) {
@@ -237,7 +249,11 @@ void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
 void TDiagram::DrawPoint(double x, double y) {
     if (!canvas) return;
     canvas->SetPenColor(colorPoint);
+    // On the recorder's own ranges a marker at the edge shows whole, as it always did.
+    const bool own = xlabels == AxisLabels::Original && ylabels == AxisLabels::Original;
+    if (own) canvas->ClearClip();
     DrawMarker(DataToPixelX(x), DataToPixelY(y));
+    if (own) ClipToPlot();
     Drawn();
 }
 

@@ -20,8 +20,9 @@ public:
 
 // The chart control: background, labelled grid over linear X and Y ranges, two axis
 // captions, then OnPainted so that the owner draws its data again. Between paintings the
-// owner draws incrementally in data units. It keeps no data of its own, and nothing is
-// clipped to the plot area.
+// owner draws incrementally in data units. It keeps no data of its own. What the owner
+// draws is kept off the margins left and right of the plot (and above and below it on a
+// zoomed Y axis).
 class TDiagram {
 public:
     TDiagram();
@@ -112,6 +113,7 @@ private:
     void DrawXAxis();
     void DrawYAxis();
     void DrawFittedXAxis();
+    void ClipToPlot();
     void DrawFittedYAxis();
     void DrawMarker(int px, int py);
     void Drawn();

@@ -262,6 +262,16 @@ void QtSurface::FillPixels(const std::vector<QPoint>& pixels) {
     painter.restore();
 }
 
+void QtSurface::SetClip(int left, int top, int right, int bottom) {
+    clip = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(QPoint(0, 0), logical);
+    painter.setClipRect(clip);
+}
+
+void QtSurface::ClearClip() {
+    clip = QRect();
+    painter.setClipping(false);
+}
+
 QRect QtSurface::TextBounds(int x, int y, const std::string& text) const { return TextBox(x, y, FromCp1252(text)); }
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {

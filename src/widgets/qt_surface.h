@@ -52,6 +52,9 @@ public:
     void Text(int x, int y, const std::string& text) override;
     void VerticalText(int x, int y, const std::string& text) override;
 
+    void SetClip(int left, int top, int right, int bottom) override;
+    void ClearClip() override;
+
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
     // The box Text fills for this text at (x, y) with the font and alignment set now.
@@ -78,6 +81,7 @@ private:
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool opaque = true;
+    QRect clip; // logical pixels; empty when none
 };
 
 } // namespace kelvara::gui

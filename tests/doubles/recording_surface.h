@@ -24,6 +24,8 @@ public:
         bool opaque = true;
         std::string fontFace;
         int fontSize = 8;
+        bool clipped = false;
+        int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
     };
 
     RecordingSurface(int width = 300, int height = 200, int charWidth = 6, int charHeight = 13)
@@ -49,6 +51,15 @@ public:
     void Text(int x, int y, const std::string& t) override { Record(Op::Text, x, y, x, y, t); }
     void VerticalText(int x, int y, const std::string& t) override { Record(Op::VerticalText, x, y, x, y, t); }
 
+    void SetClip(int l, int t, int r, int b) override {
+        clipped = true;
+        clip[0] = l;
+        clip[1] = t;
+        clip[2] = r;
+        clip[3] = b;
+    }
+    void ClearClip() override { clipped = false; }
+
     int TextWidth(const std::string& t) override { return cw * static_cast<int>(t.size()); }
     int TextHeight(const std::string&) override { return ch; }
 
@@ -70,7 +81,8 @@ public:
 
 private:
     void Record(Op op, int x1, int y1, int x2, int y2, const std::string& t = {}) {
-        Call c{op, x1, y1, x2, y2, t, pen, brush, font, mode, penWidth, halign, valign, opaque, fontFace, fontSize};
+        Call c{op,     x1,     y1,       x2,       y2,      t,       pen,     brush,   font,    mode,   penWidth,
+               halign, valign, opaque,   fontFace, fontSize, clipped, clip[0], clip[1], clip[2], clip[3]};
         calls.push_back(std::move(c));
     }
 
@@ -83,6 +95,8 @@ private:
     bool opaque = true;
     std::string fontFace;
     int fontSize = 8;
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
 };
 
 } // namespace kelvara
