@@ -110,11 +110,12 @@ private:
     void RepaintIfChanged(double& field, double v);
     void RepaintIfChanged(TColor& field, TColor v);
     void DrawGrid(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_);
-    void DrawXAxis();
-    void DrawYAxis();
-    void DrawFittedXAxis();
+    // False when the axis could not be finished (ranges that are not finite numbers).
+    bool DrawXAxis();
+    bool DrawYAxis();
+    bool DrawFittedXAxis();
+    bool DrawFittedYAxis();
     void ClipToPlot();
-    void DrawFittedYAxis();
     void DrawMarker(int px, int py);
     void Drawn();
 

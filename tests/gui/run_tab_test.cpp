@@ -3,16 +3,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/program_page.h"
-#include "app/qt_key_state.h"
-#include "app/run_tab.h"
+#include "app/window/main_window.h"
+#include "app/pages/program_page.h"
+#include "app/seams/qt_key_state.h"
+#include "app/pages/run_tab.h"
 #include "doubles/fake_clock.h"
 #include "gui/program_alone.h"
 
@@ -50,6 +51,21 @@ bool RightClickOpensTheMenu(Host& form) {
 }
 
 const QStringList kEndless{"Wiederhole", "\tZahl + 1", "Bis Zahl > 255"};
+
+// The rows the list paints as selected, as the user sees them: in the highlight colour
+// at the row's right end.
+QList<int> ShownSelected(QListWidget* list) {
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor active = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = list->palette().color(QPalette::Inactive, QPalette::Highlight);
+    QList<int> rows;
+    for (int r = 0; r < list->count(); ++r) {
+        const QRect rect = list->visualItemRect(list->item(r));
+        const QPoint at(rect.right() - 3, rect.center().y());
+        if (shot.rect().contains(at) && (shot.pixelColor(at) == active || shot.pixelColor(at) == inactive)) rows << r;
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -157,10 +173,9 @@ private slots:
         int looked = 0, wrong = 0;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
-            const auto selected = list->selectedItems();
             const int marked = form->station().interpreter().MarkedLine;
             ++looked;
-            if (selected.size() != 1 || list->row(selected.front()) != marked) ++wrong;
+            if (ShownSelected(list) != QList<int>{marked}) ++wrong;
         });
         run->ButtonRUN->click();
         look.start(1);
@@ -168,6 +183,35 @@ private slots:
         run->ButtonRUN->click();
         QVERIFY(run->runner()->StepsRun() > 30);
         QCOMPARE(wrong, 0);
+    }
+
+    // The marked line is painted by the list's delegate during a run: the list's
+    // selection changes only when the run stops, and then holds the marked line and what
+    // the user selected meanwhile.
+    void aRunSelectsInTheListOnlyWhenItStops() {
+        FakeClock clock;
+        auto form = Program(clock, kEndless);
+        RunTab* run = form->runTab();
+        QListWidget* list = form->programPage()->ListBox1;
+        run->RxSlider1->setValue(5);
+        int changes = 0;
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [&] { ++changes; });
+        run->ButtonRUN->click();
+        QTRY_VERIFY(run->runner()->StepsRun() > 200);
+        QCOMPARE(changes, 0);
+        QCOMPARE(ShownSelected(list).size(), 1);
+        // The user adds the first line, which the run does not come back to.
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+        QTRY_VERIFY(ShownSelected(list).contains(0));
+        const uint64_t steps = run->runner()->StepsRun();
+        QTRY_VERIFY(run->runner()->StepsRun() > steps + 50);
+        run->ButtonRUN->click();
+        const int marked = form->station().interpreter().MarkedLine;
+        QList<int> selected;
+        for (const QListWidgetItem* item : list->selectedItems()) selected << list->row(item);
+        std::sort(selected.begin(), selected.end());
+        QCOMPARE(selected, (QList<int>{0, marked}));
+        QCOMPARE(ShownSelected(list), (QList<int>{0, marked}));
     }
 
     void theSliderSetsThePaceDuringARun() {
@@ -208,8 +252,7 @@ private slots:
         const int marked = form->station().interpreter().MarkedLine;
         const uint64_t steps = run->runner()->StepsRun();
         QTRY_VERIFY(run->runner()->StepsRun() > steps + 3);
-        QCOMPARE(list->selectedItems().size(), 1);
-        QVERIFY(list->item(marked)->isSelected());
+        QCOMPARE(ShownSelected(list), QList<int>{marked});
 
         run->CheckBox2->click();
         QVERIFY(form->station().interpreter().MarkLines);
@@ -218,6 +261,7 @@ private slots:
         run->ButtonRUN->click();
         QVERIFY(list->item(marked)->isSelected());
         QVERIFY(list->item(form->station().interpreter().MarkedLine)->isSelected());
+        QCOMPARE(list->selectedItems().size(), 2);
     }
 
     // "&Start" is the default button; the output window keeps Return for its text.
@@ -325,15 +369,30 @@ private slots:
         }
     }
 
+    // Under the sanitizer build a queued step that ran on the gone window's controls fails
+    // the test; here it shows as the next window's run going wrong.
     void closingTheWindowDuringARunEndsTheRunnerCleanly() {
         FakeClock clock;
         auto form = Window(clock, kEndless);
         RunTab* run = form->runTab();
+        const QPointer<QPlainTextEdit> memo = run->Memo1;
         run->RxSlider1->setValue(5);
         run->ButtonRUN->click();
         QTRY_VERIFY(run->runner()->StepsRun() > 20);
+        QVERIFY(run->runner()->IsRunning());
         form.reset();
-        QTest::qWait(50); // a step still queued for the gone window must not run
+        QVERIFY(memo.isNull());
+        // Every call the runner queued before it ended is delivered now, or dropped.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        auto next = Window(clock, {"Schreibe 7"});
+        RunTab* again = next->runTab();
+        again->RxSlider1->setValue(5);
+        again->ButtonRUN->click();
+        QTRY_COMPARE(again->ButtonRUN->text(), QString("&Start"));
+        QCOMPARE(again->runner()->StepsRun(), 3u);
+        QCOMPARE(again->Memo1->toPlainText(), QString("7"));
     }
 };
 
