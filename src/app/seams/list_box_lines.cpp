@@ -8,9 +8,23 @@
 
 namespace kelvara::gui {
 
-ListBoxLines::ListBoxLines(QListWidget* list) : list(list) {}
+namespace {
 
-ListBoxLines::~ListBoxLines() { QObject::disconnect(userSelection); }
+constexpr int kMostRowsChanged = 64;
+constexpr int kFrameMs = 16;
+
+} // namespace
+
+ListBoxLines::ListBoxLines(QListWidget* list) : list(list), frame(new QTimer(list)) {
+    frame->setSingleShot(true);
+    frame->setInterval(kFrameMs);
+    QObject::connect(frame, &QTimer::timeout, list, [this] { ShowHeld(); });
+}
+
+ListBoxLines::~ListBoxLines() {
+    QObject::disconnect(userSelection);
+    delete frame.data();
+}
 
 int ListBoxLines::Count() const { return list->count(); }
 
@@ -53,8 +67,17 @@ bool ListBoxLines::IsSelected(int index) const {
 
 bool ListBoxLines::HeldSelected(int row) const { return IsSelected(row); }
 
-void ListBoxLines::UpdateRow(int row) {
-    if (QListWidgetItem* item = list->item(row)) list->viewport()->update(list->visualItemRect(item));
+void ListBoxLines::ShowHeld() {
+    if (changed.size() > kMostRowsChanged) {
+        list->viewport()->update();
+    } else {
+        for (int row : changed)
+            if (QListWidgetItem* item = list->item(row)) list->viewport()->update(list->visualItemRect(item));
+    }
+    changed.clear();
+    if (QListWidgetItem* item = list->item(follow);
+        item && !list->viewport()->rect().contains(list->visualItemRect(item)))
+        list->scrollToItem(item);
 }
 
 // A line selected from code is the one the user is to look at: the line marked during a
@@ -68,9 +91,10 @@ void ListBoxLines::SetSelected(int index, bool selected) {
         char& mark = held[static_cast<size_t>(index)];
         if (mark != static_cast<char>(selected)) {
             mark = selected;
-            UpdateRow(index);
+            if (changed.size() <= kMostRowsChanged) changed.push_back(index);
         }
-        if (selected && !list->viewport()->rect().contains(list->visualItemRect(item))) list->scrollToItem(item);
+        if (selected) follow = index;
+        if (!frame->isActive()) frame->start();
         return;
     }
     item->setSelected(selected);
@@ -80,7 +104,8 @@ void ListBoxLines::SetSelected(int index, bool selected) {
 void ListBoxLines::ClearSelection() {
     if (holding) {
         std::fill(held.begin(), held.end(), 0);
-        list->viewport()->update();
+        changed.assign(kMostRowsChanged + 1, 0);
+        if (!frame->isActive()) frame->start();
         return;
     }
     list->clearSelection();
@@ -93,6 +118,8 @@ void ListBoxLines::HoldSelection(bool hold) {
         held.assign(static_cast<size_t>(list->count()), 0);
         for (const QModelIndex& i : model->selectedIndexes())
             if (i.row() < list->count()) held[static_cast<size_t>(i.row())] = 1;
+        follow = -1;
+        changed.clear();
         userSelection = QObject::connect(model, &QItemSelectionModel::selectionChanged, list,
                                          [this](const QItemSelection& on, const QItemSelection& off) {
                                              for (const QModelIndex& i : off.indexes())
@@ -104,6 +131,8 @@ void ListBoxLines::HoldSelection(bool hold) {
         return;
     }
     QObject::disconnect(userSelection);
+    frame->stop();
+    ShowHeld();
     holding = false;
     QItemSelection selection;
     const int count = std::min(list->count(), static_cast<int>(held.size()));

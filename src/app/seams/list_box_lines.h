@@ -1,5 +1,7 @@
 #pragma once
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 #include <vector>
 
 #include "program/line_list.h"
@@ -38,11 +40,15 @@ public:
     QListWidget* widget() const { return list; }
 
 private:
-    void UpdateRow(int row);
+    // Shows the held lines changed since the last time, once per frame rather than per step.
+    void ShowHeld();
 
     QListWidget* list;
     bool holding = false;
     std::vector<char> held;
+    std::vector<int> changed; // rows to paint again; all of them when it runs over
+    int follow = -1;          // the line last selected from code, to be kept in view
+    QPointer<QTimer> frame; // the list's child: it may go first
     QMetaObject::Connection userSelection;
 };
 
