@@ -17,6 +17,15 @@ void TimeCursors::Toggle(double xmin, double xmax) {
     last = 1;
 }
 
+bool TimeCursors::KeepWithin(double xmin, double xmax) {
+    const auto inside = [&](double v) { return v >= xmin && v <= xmax; };
+    if (!shown || (inside(t[0]) && inside(t[1]))) return false;
+    t[0] = xmin + (xmax - xmin) / 3;
+    t[1] = xmin + (xmax - xmin) * 2 / 3;
+    last = 1;
+    return true;
+}
+
 void TimeCursors::Set(int cursor, double seconds) {
     t[cursor & 1] = seconds;
     last = cursor & 1;
@@ -137,6 +146,18 @@ void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines) {
     c->SetFontColor(diagram.ColorText());
     c->SetTextAlign(HAlign::Left, VAlign::Top);
     for (size_t i = 0; i < lines.size(); ++i) c->Text(left + pad, top + pad + lh * static_cast<int>(i), lines[i]);
+}
+
+void DrawReadMark(TDiagram& diagram, double x, double y) {
+    Surface* c = diagram.GetCanvas();
+    if (!c) return;
+    constexpr int s = 4; // as far out as the cursor's diamond, so that both show
+    const int px = diagram.DataToPixelX(x), py = diagram.DataToPixelY(y);
+    c->SetPenColor(diagram.ColorText());
+    c->Line(px - s, py - s, px + s, py - s);
+    c->Line(px + s, py - s, px + s, py + s);
+    c->Line(px + s, py + s, px - s, py + s);
+    c->Line(px - s, py + s, px - s, py - s);
 }
 
 void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color) {

@@ -18,6 +18,8 @@ public:
     bool Shown() const { return shown; }
     // Shows them at a third and two thirds of [xmin, xmax], or hides them.
     void Toggle(double xmin, double xmax);
+    // Shown cursors that left [xmin, xmax] go back to its thirds; true when they moved.
+    bool KeepWithin(double xmin, double xmax);
     double At(int cursor) const { return t[cursor & 1]; }
     // Places one and makes it the one last touched.
     void Set(int cursor, double seconds);
@@ -141,6 +143,8 @@ std::vector<std::string> VoltReadout(const char* name, double u1, double u2, con
 
 // Lines of text in a box at the plot's top right corner, in the chart's colours.
 void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines);
+// A square around the point (data units) that a readout reads, in the chart's text colour.
+void DrawReadMark(TDiagram& diagram, double x, double y);
 // The two cursors as vertical lines over the plot.
 void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color);
 // A line of status text in the middle of the plot.

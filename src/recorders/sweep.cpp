@@ -100,6 +100,7 @@ void Sweep::ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs) {
         diagram.SetXmax(durationMs / 1000);
         axisShifted = false;
     }
+    KeepCursorsInView();
 }
 
 void Sweep::ArmedTick() {
@@ -134,6 +135,7 @@ void Sweep::BeginAtTrigger(int32_t timeMs) {
     Count = n + 1;
     SetArmed(false);
     diagram.Invalidate();
+    readoutPaintedMs = clock.NowMs();
     if (OnSampleKept)
         for (int i = 0; i <= n; ++i) OnSampleKept(i);
 }
@@ -155,13 +157,28 @@ void Sweep::Tick() {
     if (n < Capacity && SweepClock(true) < keepUntilMs) {
         Count = n + 1;
         if (OnSampleKept) OnSampleKept(n);
+        RefreshReadout(false);
         return;
     }
     // This tick's sample was drawn but is not kept.
     EndSweep();
 }
 
+void Sweep::RefreshReadout(bool now) {
+    if (!Cursors.Shown()) return;
+    const uint32_t t = clock.NowMs();
+    if (!now && t - readoutPaintedMs < ReadoutRefreshMs) return;
+    readoutPaintedMs = t;
+    // The painting draws the readout over the trace, from the samples kept by then.
+    diagram.Invalidate();
+}
+
+void Sweep::KeepCursorsInView() {
+    if (Cursors.KeepWithin(diagram.FrameXmin, diagram.FrameXmax)) diagram.Invalidate();
+}
+
 void Sweep::EndSweep() {
+    RefreshReadout(true);
     if (OnSweepEnded) OnSweepEnded();
     timer.Disable();
     startSwitch.SetStateOn(false);
@@ -187,6 +204,7 @@ void Sweep::TimeBaseChange(int entry) {
     axisShifted = false;
     diagram.SetXmax(row->XmaxSeconds());
     diagram.SetXdiv(row->GridStep);
+    KeepCursorsInView();
 }
 
 std::vector<std::string> Sweep::TextLines(NumberFormat format) const {

@@ -54,6 +54,8 @@ public:
     // The readout of the cursors: times, then what the recorder shows at them.
     virtual std::vector<std::string> CursorReadout(NumberFormat format) const = 0;
     void ToggleCursors();
+    // The readout is painted anew for the samples kept now, at most this often.
+    static constexpr uint32_t ReadoutRefreshMs = 50;
     // Moves the cursor last touched by this many sample intervals.
     void StepCursor(int samples);
     bool Running() const;
@@ -118,6 +120,10 @@ private:
     void SetArmed(bool on);
     void ArmedTick();
     void BeginAtTrigger(int32_t timeMs);
+    // A sample was kept or the sweep ended: the readout must tell of it (now: at once).
+    void RefreshReadout(bool now);
+    // After a new time axis: cursors outside it come back to its thirds.
+    void KeepCursorsInView();
 
     Clock& clock;
     RecorderSwitch& startSwitch;
@@ -129,6 +135,7 @@ private:
     int previous = 0;
     PretriggerRing ring;
     bool axisShifted = false;
+    uint32_t readoutPaintedMs = 0;
 };
 
 } // namespace kelvara

@@ -115,7 +115,13 @@ void XyRecorder::xydiagramPainted() {
         diagram.SetColorLine(XyPenColor);
         diagram.DrawLine(p.A / cpv, p.B / cpv, q.A / cpv, q.B / cpv);
     }
-    if (PointReadout) DrawReadout(diagram, PointReadoutLines(ReadoutNumbers));
+    if (PointReadout) {
+        if (PointIndex >= 0 && PointIndex < XyCount) {
+            const XyPoint& p = XyPoints[static_cast<size_t>(PointIndex)];
+            DrawReadMark(diagram, p.A / cpv, p.B / cpv);
+        }
+        DrawReadout(diagram, PointReadoutLines(ReadoutNumbers));
+    }
     // The painting wiped the cursor: the next tick must not erase it again.
     XyLastA = -1.0;
 }

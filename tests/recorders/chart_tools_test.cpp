@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <string>
 #include <vector>
@@ -302,6 +303,14 @@ TEST(XyPointReadout, FollowsTheKeptPointNearestTheMouse) {
     surface.Clear();
     diagram.Paint();
     EXPECT_TRUE(HasText(surface, "U1 = 2,00 V   U2 = 3,00 V"));
+    // The point it reads is marked by a square around it, in the text colour.
+    const int px = diagram.DataToPixelX(2.0), py = diagram.DataToPixelY(3.0);
+    int sides = 0;
+    for (const auto& l : surface.Of(Op::Line))
+        if (l.pen == diagram.ColorText() && std::max(std::abs(l.x1 - px), std::abs(l.y1 - py)) == 4 &&
+            std::max(std::abs(l.x2 - px), std::abs(l.y2 - py)) == 4)
+            ++sides;
+    EXPECT_EQ(sides, 4);
     rec.TogglePointReadout();
     surface.Clear();
     diagram.Paint();

@@ -242,6 +242,47 @@ TEST(Trigger, AVorlaufAxisIsLabelledInRoundStepsAndTheOwnAxisAsBefore) {
     }
 }
 
+// The readout under the cursors is painted again for the samples kept now while a sweep
+// runs (at most every 50 ms) and when it ends; cursors the new axis left out come back.
+TEST(Trigger, TheCursorReadoutTellsOfTheSamplesKeptNow) {
+    Rig rig(true, [](uint32_t now, int ch) { return ch != 0 ? 0 : now >= 2100 ? 3 : now >= 2000 ? 1 : 0; });
+    RecordingSurface surface(600, 300);
+    BitRecorder::ApplyLayout(rig.diagram);
+    rig.diagram.SetCanvas(&surface);
+    rig.rec->TimeBaseChange(0); // 1 s
+    rig.diagram.Paint();
+    rig.rec->ToggleCursors();
+    EXPECT_NEAR(rig.rec->Cursors.At(1), 2.0 / 3, 1e-9);
+    rig.Start("E0", 50); // -0.5 to 0.5 s: the second cursor is outside
+    EXPECT_NEAR(rig.rec->Cursors.At(0), -1.0 / 6, 1e-9);
+    EXPECT_NEAR(rig.rec->Cursors.At(1), 1.0 / 6, 1e-9);
+
+    std::vector<uint32_t> paintedAt;
+    const auto readout = [&] {
+        for (const auto& t : surface.Texts())
+            if (t.rfind("Eing\xE4nge: ", 0) == 0) return t;
+        return std::string();
+    };
+    std::string last;
+    for (int ticks = 0; rig.controls.running && ticks < 1000; ++ticks) {
+        rig.clock.Advance(20);
+        rig.rec->Tick();
+        if (!rig.diagram.NeedsPaint()) continue; // as the window paints what was invalidated
+        surface.Clear();
+        rig.diagram.Paint();
+        paintedAt.push_back(rig.clock.Peek());
+        last = readout();
+    }
+    EXPECT_FALSE(rig.controls.running);
+    EXPECT_EQ(last, "Eing\xE4nge: 0 bei t1   3 bei t2");
+    // While the sweep after the trigger ran, about every 50 ms; no closer than that but
+    // at the trigger and at the end.
+    ASSERT_GE(paintedAt.size(), 9u);
+    int close = 0;
+    for (size_t i = 1; i < paintedAt.size(); ++i) close += paintedAt[i] - paintedAt[i - 1] < Sweep::ReadoutRefreshMs;
+    EXPECT_LE(close, 2);
+}
+
 TEST(Trigger, DauerArmsAgainAfterEachSweep) {
     // A high from 1400 to 1800, 2200 to 2600, 3000 to 3400 ...
     Rig rig(false, [](uint32_t now, int ch) { return ch == 1 && now >= 1000 && (now - 1000) / 400 % 2 == 1 ? 255 : 0; });
