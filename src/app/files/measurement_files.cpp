@@ -279,10 +279,12 @@ bool MeasurementFiles::MayClose() {
         Recorder& r = *each;
         if (!r.unsaved || (r.page.KeptSamples() == 0 && r.earlier.empty())) continue;
         if (showPage) showPage(r.page.Page());
-        QMessageBox ask(QMessageBox::Question, kTitle, QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"),
-                        QMessageBox::NoButton, window);
-        QPushButton* yes = ask.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        QPushButton* no = ask.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        // Titled with the recorder, so that with several unsaved each question says which.
+        QMessageBox ask(QMessageBox::Question, r.page.Name(),
+                        QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"), QMessageBox::NoButton,
+                        window);
+        QPushButton* yes = ask.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton* no = ask.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
         QPushButton* cancel = ask.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
         ask.setDefaultButton(yes);
         ask.setEscapeButton(cancel);
