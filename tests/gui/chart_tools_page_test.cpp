@@ -186,6 +186,16 @@ private slots:
             QCOMPARE(dialog->objectName(), QString("AusloesungDialog"));
             const auto radios = dialog->findChildren<QRadioButton*>();
             QCOMPARE(radios.size(), 6);
+            // Tab walks the dialog in reading order: each box after the choice it serves.
+            QList<QWidget*> walked;
+            QWidget* w = radios[0];
+            for (int i = 0; i < 40 && walked.size() < 9; ++i, w = w->nextInFocusChain())
+                if (radios.contains(static_cast<QRadioButton*>(w)) || w->objectName() == "Spannung" ||
+                    w->objectName() == "Eingang" || w->objectName() == "Vorlauf")
+                    if (!walked.contains(w)) walked << w;
+            QCOMPARE(walked, (QList<QWidget*>{radios[0], radios[1], radios[2], dialog->findChild<QLineEdit*>("Spannung"),
+                                              radios[3], radios[4], radios[5], dialog->findChild<QSpinBox*>("Eingang"),
+                                              dialog->findChild<QSpinBox*>("Vorlauf")}));
             QVERIFY(radios[0]->isChecked()); // "Sofort"
             radios[1]->setChecked(true);    // "A-Eingang steigt über"
             auto* volts = dialog->findChild<QLineEdit*>("Spannung");

@@ -97,6 +97,12 @@ private slots:
         for (const auto& m : QRegularExpression("href=\"#([^\"]+)\"").globalMatch(html))
             QVERIFY2(anchors.contains(m.captured(1)), qPrintable(m.captured(1)));
 
+        // Every key of the window is named in the section about the keys.
+        const QString keys = html.mid(html.indexOf("<a name=\"tastatur\">"));
+        for (const char* key : {"F1", "Strg+1 bis Strg+6", "F5", "Umschalt+F5", "Return", "F2", "Strg+N", "Strg+O",
+                                "Strg+S", "Strg+P", "Umschalt+F10", "Strg+Plus", "Strg+Minus", "Strg+0", "kelvara.ini"})
+            QVERIFY2(keys.contains(QString::fromUtf8(key)), key);
+
         // Shown, the umlauts arrive whole.
         HelpWindow help(nullptr);
         help.ShowSection("sprache");

@@ -253,6 +253,10 @@ void ChartToolsHost::EditTrigger() {
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    // Tab in reading order: each box right after the choice it belongs to.
+    const auto radios = group->buttons();
+    QWidget* order[] = {radios[0], radios[1], radios[2], volts, radios[3], radios[4], radios[5], input, pre, buttons};
+    for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     // The voltage counts only for the analog choices; OK waits for one in the range.
     const auto chosenVolts = [volts, fullScale]() -> Result<double> {
