@@ -34,6 +34,8 @@ public:
 
     // Fills with the brush, no outline.
     virtual void FillRect(int x1, int y1, int x2, int y2) = 0;
+    // The same, letting opacity percent of the brush over what lies below.
+    virtual void FillRectTranslucent(int x1, int y1, int x2, int y2, int opacity) = 0;
     // Outline in the pen colour, inside filled with the brush.
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void Line(int x1, int y1, int x2, int y2) = 0;

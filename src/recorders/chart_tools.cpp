@@ -130,22 +130,77 @@ std::vector<std::string> VoltReadout(const char* name, double u1, double u2, con
     return lines;
 }
 
-void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines) {
+void ReadoutBox::MoveTo(int l, int t) {
+    left = l;
+    top = t;
+    moved = true; // kept inside the plot when placed
+}
+
+ReadoutBox::Rect ReadoutBox::Place(const TDiagram& d, int width, int height,
+                                   const std::function<void(const std::function<void(double, double)>&)>& shownPoints,
+                                   const std::vector<int>& cursorX) {
+    constexpr int margin = 2;
+    const int plotRight = d.PlotLeft + d.PlotWidth, plotBottom = d.PlotTop + d.PlotHeight;
+    const auto at = [&](int l, int t) {
+        l = std::max(d.PlotLeft + margin, std::min(l, plotRight - margin - width));
+        t = std::max(d.PlotTop + margin, std::min(t, plotBottom - margin - height));
+        return Rect{l, t, l + width, t + height};
+    };
+    if (moved) return at(left, top);
+    std::vector<Rect> corners{at(plotRight, d.PlotTop), at(d.PlotLeft, d.PlotTop), at(plotRight, plotBottom),
+                              at(d.PlotLeft, plotBottom)};
+    // Beside each cursor as well, for cursors that stand in every corner.
+    for (int x : cursorX)
+        for (int t : {d.PlotTop, plotBottom}) {
+            corners.push_back(at(x + margin + 1, t));
+            corners.push_back(at(x - margin - width, t));
+        }
+    std::vector<long> covered(corners.size(), 0);
+    if (shownPoints)
+        shownPoints([&](double x, double y) {
+            const int px = d.DataToPixelX(x), py = d.DataToPixelY(y);
+            for (size_t i = 0; i < corners.size(); ++i) covered[i] += corners[i].Contains(px, py);
+        });
+    size_t best = 0;
+    bool bestFree = false;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        bool free = true;
+        for (int x : cursorX) free = free && !(x >= corners[i].left - 1 && x <= corners[i].right);
+        // A free place before any hiding a cursor; then the fewest points; then the first.
+        if ((free && !bestFree) || (free == bestFree && covered[i] < covered[best])) {
+            best = i;
+            bestFree = free;
+        }
+    }
+    return corners[best];
+}
+
+void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines, ReadoutBox& box,
+                 const std::function<void(const std::function<void(double, double)>&)>& shownPoints,
+                 const std::vector<int>& cursorX) {
     Surface* c = diagram.GetCanvas();
     if (!c || lines.empty()) return;
     int width = 0;
     for (const auto& l : lines) width = std::max(width, c->TextWidth(l));
     const int lh = c->TextHeight("W");
     const int pad = 3;
-    const int right = diagram.PlotLeft + diagram.PlotWidth - 2;
-    const int left = right - width - 2 * pad;
-    const int top = diagram.PlotTop + 2;
-    c->SetPenColor(diagram.ColorText());
+    const ReadoutBox::Rect r =
+        box.Place(diagram, width + 2 * pad, lh * static_cast<int>(lines.size()) + 2 * pad, shownPoints, cursorX);
+    box.SetDrawn(r);
+    // Translucent, so that what lies below still shows through.
+    constexpr int kOpacity = 70;
     c->SetBrushColor(diagram.Color());
-    c->Rectangle(left, top, right, top + lh * static_cast<int>(lines.size()) + 2 * pad);
+    c->FillRectTranslucent(r.left, r.top, r.right, r.bottom, kOpacity);
+    c->SetPenColor(diagram.ColorText());
+    c->Line(r.left, r.top, r.right - 1, r.top);
+    c->Line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+    c->Line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1);
+    c->Line(r.left, r.bottom - 1, r.left, r.top);
     c->SetFontColor(diagram.ColorText());
     c->SetTextAlign(HAlign::Left, VAlign::Top);
-    for (size_t i = 0; i < lines.size(); ++i) c->Text(left + pad, top + pad + lh * static_cast<int>(i), lines[i]);
+    c->SetTextOpaque(false);
+    for (size_t i = 0; i < lines.size(); ++i) c->Text(r.left + pad, r.top + pad + lh * static_cast<int>(i), lines[i]);
+    c->SetTextOpaque(true);
 }
 
 void DrawReadMark(TDiagram& diagram, double x, double y) {

@@ -32,8 +32,12 @@ bool Sweep::Running() const { return armed || timer.Enabled(); }
 
 void Sweep::PaintTools() {
     if (Cursors.Shown()) {
+        const std::vector<int> cursorX{diagram.DataToPixelX(Cursors.At(0)), diagram.DataToPixelX(Cursors.At(1))};
+        DrawReadout(
+            diagram, CursorReadout(ReadoutNumbers), Readout,
+            [this](const std::function<void(double, double)>& f) { ForEachShownPoint(f); }, cursorX);
+        // Over the readout: it never hides a cursor.
         DrawTimeCursors(diagram, Cursors, diagram.ColorText());
-        DrawReadout(diagram, CursorReadout(ReadoutNumbers));
     }
     if (armed) DrawPlotStatus(diagram, "Warte auf Ausl\xF6sung");
 }

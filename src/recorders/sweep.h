@@ -53,6 +53,10 @@ public:
     NumberFormat ReadoutNumbers; // the user's, given by the host
     // The readout of the cursors: times, then what the recorder shows at them.
     virtual std::vector<std::string> CursorReadout(NumberFormat format) const = 0;
+    // Every point the chart shows of the kept samples, in data units: where the readout
+    // would cover the fewest.
+    virtual void ForEachShownPoint(const std::function<void(double x, double y)>& f) const = 0;
+    ReadoutBox Readout;
     void ToggleCursors();
     // The readout is painted anew for the samples kept now, at most this often.
     static constexpr uint32_t ReadoutRefreshMs = 50;

@@ -120,7 +120,11 @@ void XyRecorder::xydiagramPainted() {
             const XyPoint& p = XyPoints[static_cast<size_t>(PointIndex)];
             DrawReadMark(diagram, p.A / cpv, p.B / cpv);
         }
-        DrawReadout(diagram, PointReadoutLines(ReadoutNumbers));
+        DrawReadout(diagram, PointReadoutLines(ReadoutNumbers), Readout,
+                    [this, cpv](const std::function<void(double, double)>& f) {
+                        for (int i = 0; i < XyCount; ++i)
+                            f(XyPoints[static_cast<size_t>(i)].A / cpv, XyPoints[static_cast<size_t>(i)].B / cpv);
+                    });
     }
     // The painting wiped the cursor: the next tick must not erase it again.
     XyLastA = -1.0;

@@ -154,6 +154,16 @@ void QtSurface::FillRect(int x1, int y1, int x2, int y2) {
     painter.setCompositionMode(saved);
 }
 
+void QtSurface::FillRectTranslucent(int x1, int y1, int x2, int y2, int opacity) {
+    if (x2 <= x1 || y2 <= y1) return;
+    QColor c = brush;
+    c.setAlpha(std::clamp(opacity, 0, 100) * 255 / 100);
+    const auto saved = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), c);
+    painter.setCompositionMode(saved);
+}
+
 void QtSurface::Rectangle(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) return;
     FillRect(x1, y1, x2, y2);

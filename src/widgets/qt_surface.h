@@ -47,6 +47,7 @@ public:
     void SetTextOpaque(bool opaque) override;
 
     void FillRect(int x1, int y1, int x2, int y2) override;
+    void FillRectTranslucent(int x1, int y1, int x2, int y2, int opacity) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void Line(int x1, int y1, int x2, int y2) override;
     void Text(int x, int y, const std::string& text) override;

@@ -25,6 +25,7 @@ public:
         std::string fontFace;
         int fontSize = 8;
         bool clipped = false;
+        int opacity = 100;
         int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
     };
 
@@ -46,6 +47,11 @@ public:
     void SetTextOpaque(bool o) override { opaque = o; }
 
     void FillRect(int x1, int y1, int x2, int y2) override { Record(Op::FillRect, x1, y1, x2, y2); }
+    // Recorded as a fill whose opacity is below 100.
+    void FillRectTranslucent(int x1, int y1, int x2, int y2, int o) override {
+        Record(Op::FillRect, x1, y1, x2, y2);
+        calls.back().opacity = o;
+    }
     void Rectangle(int x1, int y1, int x2, int y2) override { Record(Op::Rectangle, x1, y1, x2, y2); }
     void Line(int x1, int y1, int x2, int y2) override { Record(Op::Line, x1, y1, x2, y2); }
     void Text(int x, int y, const std::string& t) override { Record(Op::Text, x, y, x, y, t); }
@@ -81,8 +87,8 @@ public:
 
 private:
     void Record(Op op, int x1, int y1, int x2, int y2, const std::string& t = {}) {
-        Call c{op,     x1,     y1,       x2,       y2,      t,       pen,     brush,   font,    mode,   penWidth,
-               halign, valign, opaque,   fontFace, fontSize, clipped, clip[0], clip[1], clip[2], clip[3]};
+        Call c{op,     x1,     y1,     x2,       y2,       t,       pen, brush,   font,    mode,    penWidth,
+               halign, valign, opaque, fontFace, fontSize, clipped, 100, clip[0], clip[1], clip[2], clip[3]};
         calls.push_back(std::move(c));
     }
 

@@ -171,6 +171,67 @@ TEST(Cursors, AppearAtThirdsAreDrawnWithTheReadoutAndMoveBySamples) {
     EXPECT_EQ(rig.rec.TextLines(PlainNumbers).size(), 10u); // the text copy knows nothing of them
 }
 
+// The readout box: translucent, first where it covers the fewest samples and no cursor,
+// then where the user drags it (inside the plot), and the cursors drawn over it.
+TEST(Cursors, TheReadoutStandsWhereItHidesLeastAndMovesWhereItIsPut) {
+    FakeClock clock;
+    Device device{clock};
+    VoltageScale scale;
+    TDiagram diagram;
+    RecordingSurface surface{800, 400}; // plot 60..770 across, 30..350 down
+    Controls controls;
+    YtRecorder rec{device, clock, scale, diagram, controls, controls};
+    YtRecorder::ApplyLayout(diagram);
+    diagram.SetCanvas(&surface);
+    rec.ytchannel = YtRecorder::ChannelA;
+    // A sine's peak at the top right: 4.9 V from 8 s on.
+    for (int i = 0; i < 20; ++i) rec.YtSamples[static_cast<size_t>(i)] = {250, 0, 0, 0, 8000 + 100 * i};
+    rec.YtCount = 20;
+    diagram.Paint();
+    rec.ToggleCursors();
+    rec.Cursors.Set(0, 0.5);
+    rec.Cursors.Set(1, 1.0);
+
+    const auto box = [&] {
+        surface.Clear();
+        diagram.Paint();
+        for (size_t i = 0; i < surface.calls.size(); ++i)
+            if (surface.calls[i].op == Op::FillRect && surface.calls[i].opacity < 100) return i;
+        return surface.calls.size();
+    };
+    size_t at = box();
+    ASSERT_LT(at, surface.calls.size());
+    const auto fill = surface.calls[at];
+    EXPECT_GT(fill.opacity, 0);
+    const int c0 = diagram.DataToPixelX(0.5), c1 = diagram.DataToPixelX(1.0);
+    for (int x : {c0, c1}) EXPECT_FALSE(x >= fill.x1 && x < fill.x2) << x;
+    for (int i = 0; i < 20; ++i) {
+        const int px = diagram.DataToPixelX(8 + 0.1 * i), py = diagram.DataToPixelY(250 / 51.0);
+        EXPECT_FALSE(px >= fill.x1 && px < fill.x2 && py >= fill.y1 && py < fill.y2) << i;
+    }
+    EXPECT_GT(fill.y1, 190); // below, where the samples are not
+    EXPECT_EQ(rec.Readout.Drawn().left, fill.x1);
+    // The cursors come after the box, over it.
+    bool cursorAfter = false;
+    for (size_t i = at; i < surface.calls.size(); ++i)
+        cursorAfter = cursorAfter || (surface.calls[i].op == Op::Line && surface.calls[i].x1 == c1 &&
+                                      surface.calls[i].x2 == c1 && surface.calls[i].y1 == diagram.PlotTop);
+    EXPECT_TRUE(cursorAfter);
+    // Its text lets the box show through.
+    for (const auto& t : surface.Of(Op::Text))
+        if (t.text.rfind("t1 = ", 0) == 0) EXPECT_FALSE(t.opaque);
+
+    // Put where the user drags it, kept inside the plot.
+    rec.Readout.MoveTo(300, 100);
+    at = box();
+    EXPECT_EQ(surface.calls[at].x1, 300);
+    EXPECT_EQ(surface.calls[at].y1, 100);
+    rec.Readout.MoveTo(-500, 5000);
+    at = box();
+    EXPECT_EQ(surface.calls[at].x1, diagram.PlotLeft + 2);
+    EXPECT_EQ(surface.calls[at].y2, diagram.PlotTop + diagram.PlotHeight - 2);
+}
+
 TEST(Cursors, TheNearestCursorIsGrabbedWithinFourPixels) {
     YtRig rig;
     rig.rec.Cursors.Toggle(0, 10);
