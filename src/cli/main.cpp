@@ -23,6 +23,8 @@ void Usage(std::FILE* out) {
         "  record yt|xy|bit  Messwerte aufzeichnen\n"
         "  ports             die Zuordnung COM1 bis COM4 zeigen\n"
         "  detect            die Hardware suchen\n"
+        "  flash-arduino PORT\n"
+        "                    die SIOS-Firmware auf einen Arduino spielen\n"
         "  help              diese Hilfe\n"
         "\n"
         "Option vor oder nach dem Befehl:\n"
@@ -55,6 +57,7 @@ constexpr Entry kCommands[] = {
     {"record", kelvara::cli::RecordCommand},
     {"ports", kelvara::cli::PortsCommand},
     {"detect", kelvara::cli::DetectCommand},
+    {"flash-arduino", kelvara::cli::FlashArduinoCommand},
 };
 
 // Takes --trace out of the arguments wherever it stands, so no command sees it.
