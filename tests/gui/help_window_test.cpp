@@ -10,6 +10,7 @@
 #include "app/pages/app_font.h"
 #include "app/window/help_window.h"
 #include "app/window/main_window.h"
+#include "app/window/window_zoom.h"
 #include "doubles/fake_clock.h"
 
 using namespace kelvara;
@@ -109,6 +110,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&help));
         QVERIFY(help.Text()->toPlainText().contains(QString::fromUtf8("Ausgänge = 129")));
         QCOMPARE(TopLine(help), QString("Die Programmsprache"));
+    }
+
+    // On a projector zoomed to 200 % the help keeps to the screen; its text scrolls.
+    void atTwiceTheZoomTheHelpStaysOnTheScreen() {
+        QWidget owner;
+        WindowZoom zoom(owner);
+        zoom.Apply(200);
+        HelpWindow help(&owner);
+        help.ShowSection("sprache");
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        const QRect area = help.screen()->availableGeometry();
+        QVERIFY2(area.contains(help.frameGeometry()), qPrintable(QString("%1x%2 in %3x%4")
+                                                                      .arg(help.frameGeometry().width())
+                                                                      .arg(help.frameGeometry().height())
+                                                                      .arg(area.width())
+                                                                      .arg(area.height())));
+        QVERIFY(help.Text()->verticalScrollBar()->maximum() > 0);
+        zoom.Apply(100);
     }
 };
 
