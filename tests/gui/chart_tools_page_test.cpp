@@ -175,6 +175,32 @@ private slots:
         QTRY_COMPARE(rec.PointIndex, 0);
     }
 
+    // A drag that starts on the readout moves the box, not the view; it stays where it
+    // was put and no cursor moves.
+    void aDragOnTheReadoutMovesIt() {
+        YtAlone w;
+        w.Sweep();
+        w.Entry("CursorItem")->trigger();
+        QVERIFY(!w.Picture().isNull());
+        auto& rec = w.page->recorder();
+        const ReadoutBox::Rect before = rec.Readout.Drawn();
+        QVERIFY(before.right > before.left);
+        const double c0 = rec.Cursors.At(0), c1 = rec.Cursors.At(1);
+        DiagramWidget* chart = w.page->YTDiagram;
+        const QPoint grab((before.left + before.right) / 2, (before.top + before.bottom) / 2);
+        const QPoint to = grab + QPoint(-20, -15);
+        QTest::mousePress(chart, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(chart, to);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+        QVERIFY(!w.Picture().isNull());
+        QVERIFY(rec.Readout.Moved());
+        QCOMPARE(rec.Readout.Drawn().left, before.left - 20);
+        QCOMPARE(rec.Readout.Drawn().top, before.top - 15);
+        QCOMPARE(rec.Cursors.At(0), c0);
+        QCOMPARE(rec.Cursors.At(1), c1);
+        QVERIFY(!rec.View.Zoomed());
+    }
+
     void theTriggerDialogSetsTheConditionAndRefusesAVoltageOutOfRange() {
         YtAlone w;
         bool okWasOffForTooHigh = false;
