@@ -1,4 +1,5 @@
 #include "app/files/measurement_files.h"
+#include "app/files/exec_dialog.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -314,7 +315,7 @@ void MeasurementFiles::SaveClick(RecorderKind kind) {
     }
     SaveDialog->setDirectory(station.dialogFolder().Start());
     SaveDialog->selectFile(ProposedName(kind) + QStringLiteral(".csv"));
-    if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*SaveDialog) != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
     const QString path = SaveDialog->selectedFiles().first();
     if (SaveMeasurement(kind, path)) station.dialogFolder().Remember(path);
 }
@@ -325,7 +326,7 @@ void MeasurementFiles::OpenClick() {
                                    {QString::fromUtf8("Messungen (*.csv)"), QString::fromUtf8("Alle Dateien (*)")});
     }
     OpenDialog->setDirectory(station.dialogFolder().Start());
-    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*OpenDialog) != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
     const QString path = OpenDialog->selectedFiles().first();
     if (OpenMeasurement(path)) station.dialogFolder().Remember(path);
 }
@@ -340,7 +341,7 @@ void MeasurementFiles::ImageClick(RecorderKind kind) {
     }
     ImageDialog->setDirectory(station.dialogFolder().Start());
     ImageDialog->selectFile(ProposedName(kind));
-    if (ImageDialog->exec() != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*ImageDialog) != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
     const QString filter = ImageDialog->selectedNameFilter();
     QString path = ImageDialog->selectedFiles().first();
     // The dialog adds the suffix of the type it started with; the type chosen decides.
@@ -358,7 +359,7 @@ void MeasurementFiles::PrintClick(RecorderKind kind) {
         PrintDialog = new QPrintDialog(printer.get(), window);
         PrintDialog->setObjectName("MeasurementPrintDialog");
     }
-    if (PrintDialog->exec() == QDialog::Accepted) PrintChart(kind, *printer);
+    if (ExecDialog(*PrintDialog) == QDialog::Accepted) PrintChart(kind, *printer);
 }
 
 } // namespace kelvara::gui
