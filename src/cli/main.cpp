@@ -23,6 +23,7 @@ void Usage(std::FILE* out) {
         "  record yt|xy|bit  Messwerte aufzeichnen\n"
         "  ports             die Zuordnung COM1 bis COM4 zeigen\n"
         "  detect            die Hardware suchen\n"
+        "  fit DATEI         eine Kurve an eine Messung anpassen\n"
         "  flash-arduino PORT\n"
         "                    die SIOS-Firmware auf einen Arduino spielen\n"
         "  help              diese Hilfe\n"
@@ -43,7 +44,9 @@ void Usage(std::FILE* out) {
         "\n"
         "  kelvara-cli record yt --simulation --time-base 2 --channel A > messung.txt\n"
         "\n"
-        "  kelvara-cli detect --confirm\n",
+        "  kelvara-cli detect --confirm\n"
+        "\n"
+        "  kelvara-cli fit messung.csv --model aufladung --fix C=0\n",
         out);
 }
 
@@ -57,6 +60,7 @@ constexpr Entry kCommands[] = {
     {"record", kelvara::cli::RecordCommand},
     {"ports", kelvara::cli::PortsCommand},
     {"detect", kelvara::cli::DetectCommand},
+    {"fit", kelvara::cli::FitCommand},
     {"flash-arduino", kelvara::cli::FlashArduinoCommand},
 };
 
@@ -94,7 +98,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& e : kCommands)
         if (command == e.name) return e.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect und help\n",
+    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect, fit und help\n",
                  command.c_str());
     Usage(stderr);
     return 2;

@@ -33,9 +33,12 @@ bool Sweep::Running() const { return armed || timer.Enabled(); }
 void Sweep::PaintTools() {
     if (Cursors.Shown()) {
         const std::vector<int> cursorX{diagram.DataToPixelX(Cursors.At(0)), diagram.DataToPixelX(Cursors.At(1))};
+        std::vector<std::string> lines = CursorReadout(ReadoutNumbers);
+        if (MoreReadout)
+            for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
         DrawReadout(
-            diagram, CursorReadout(ReadoutNumbers), Readout,
-            [this](const std::function<void(double, double)>& f) { ForEachShownPoint(f); }, cursorX);
+            diagram, lines, Readout, [this](const std::function<void(double, double)>& f) { ForEachShownPoint(f); },
+            cursorX);
         // Over the readout: it never hides a cursor.
         DrawTimeCursors(diagram, Cursors, diagram.ColorText());
     }

@@ -57,6 +57,8 @@ public:
     // would cover the fewest.
     virtual void ForEachShownPoint(const std::function<void(double x, double y)>& f) const = 0;
     ReadoutBox Readout;
+    // Lines a host adds below the readout (the slope and area of a fit's host).
+    std::function<std::vector<std::string>()> MoreReadout;
     void ToggleCursors();
     // The readout is painted anew for the samples kept now, at most this often.
     static constexpr uint32_t ReadoutRefreshMs = 50;

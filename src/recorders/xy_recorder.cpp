@@ -120,7 +120,10 @@ void XyRecorder::xydiagramPainted() {
             const XyPoint& p = XyPoints[static_cast<size_t>(PointIndex)];
             DrawReadMark(diagram, p.A / cpv, p.B / cpv);
         }
-        DrawReadout(diagram, PointReadoutLines(ReadoutNumbers), Readout,
+        std::vector<std::string> lines = PointReadoutLines(ReadoutNumbers);
+        if (MoreReadout)
+            for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
+        DrawReadout(diagram, lines, Readout,
                     [this, cpv](const std::function<void(double, double)>& f) {
                         for (int i = 0; i < XyCount; ++i)
                             f(XyPoints[static_cast<size_t>(i)].A / cpv, XyPoints[static_cast<size_t>(i)].B / cpv);

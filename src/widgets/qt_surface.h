@@ -60,11 +60,14 @@ public:
     int TextHeight(const std::string& text) override;
     // The box Text fills for this text at (x, y) with the font and alignment set now.
     QRect TextBounds(int x, int y, const std::string& text) const;
+    void TextUtf8(int x, int y, const std::string& utf8) override;
+    int TextWidthUtf8(const std::string& utf8) override;
 
 private:
     void Prepare();
     void ApplyPen();
     QRect TextBox(int x, int y, const QString& text) const;
+    void DrawText(int x, int y, const QString& text);
 
     void FillPixels(const std::vector<QPoint>& pixels);
 

@@ -39,6 +39,16 @@ QStringList Entries(QMenu* menu) {
     return texts;
 }
 
+// The CompuLABs on USB: the entries before the class view's, which ends the menu.
+QStringList UsbEntries(QMenu* menu) {
+    QStringList texts = Entries(menu);
+    if (texts.value(texts.size() - 1) != "Klassenansicht ...") return {"(no class view entry)"};
+    texts.removeLast();
+    if (!texts.isEmpty() && !menu->actions().at(texts.size() - 1)->isSeparator()) return {"(no separator)"};
+    if (!texts.isEmpty()) texts.removeLast();
+    return texts;
+}
+
 // A right click on the status bar, as the user makes it.
 void OpenStatusBarMenu(TForm1& form) {
     const QPoint at(20, 5);
@@ -63,12 +73,12 @@ private slots:
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
         QCOMPARE(MeterScale(form, "Anal1"), QString("0;1;2;3;4;5"));
         QCOMPARE(form.station().voltageScale().CountsPerVolt, 51.0);
-        // The menu has no entries, so it does not open and grabs no click.
+        // No CompuLAB: the menu holds the class view's entry alone.
         OpenStatusBarMenu(form);
-        QApplication::processEvents();
-        QVERIFY(form.PopupMenu3->actions().isEmpty());
-        QVERIFY(!form.PopupMenu3->isVisible());
-        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QTRY_VERIFY(form.PopupMenu3->isVisible());
+        QCOMPARE(Entries(form.PopupMenu3), QStringList{"Klassenansicht ..."});
+        form.PopupMenu3->close();
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     // A box served in a folder that others may write to could be anyone's.
@@ -171,7 +181,7 @@ private slots:
 
         OpenStatusBarMenu(form);
         QTRY_VERIFY(form.PopupMenu3->isVisible());
-        QCOMPARE(Entries(form.PopupMenu3), (QStringList{"CompuLAB #1", "CompuLAB #3"}));
+        QCOMPARE(UsbEntries(form.PopupMenu3), (QStringList{"CompuLAB #1", "CompuLAB #3"}));
         QAction* entry = form.PopupMenu3->actions().at(1);
         QTest::mouseClick(form.PopupMenu3, Qt::LeftButton, {}, form.PopupMenu3->actionGeometry(entry).center());
         QTRY_COMPARE(form.StatusLine(), QString(" CompuLAB-USB#3 gewählt."));
@@ -182,7 +192,7 @@ private slots:
         // that went away in between says so.
         three.Unplug();
         OpenStatusBarMenu(form);
-        QTRY_COMPARE(Entries(form.PopupMenu3), QStringList{"CompuLAB #1"});
+        QTRY_COMPARE(UsbEntries(form.PopupMenu3), QStringList{"CompuLAB #1"});
         one.Unplug();
         form.PopupMenu3->actions().at(0)->trigger();
         QCOMPARE(form.StatusLine(), QString(" Kein CompuLAB-USB: Simulation"));

@@ -79,13 +79,19 @@ void TForm1::PopupMenu3Popup() {
         PopupMenu3->removeAction(entry);
         entry->deleteLater(); // the menu may still be delivering this entry's click
     }
-    if (st.SearchRunning()) return; // the USB driver is the search's
-    for (int number = 0; number <= kLastMenuDeviceNumber; ++number) {
-        if (!UsbDeviceExists(st.device(), number)) continue;
-        QAction* entry = PopupMenu3->addAction(FromCp1252(UsbMenuEntryText(number)));
-        SetTag(entry, number);
-        connect(entry, &QAction::triggered, this, [this, entry] { MyPopupHandler(entry); });
+    if (!st.SearchRunning()) { // the USB driver is the search's
+        for (int number = 0; number <= kLastMenuDeviceNumber; ++number) {
+            if (!UsbDeviceExists(st.device(), number)) continue;
+            QAction* entry = PopupMenu3->addAction(FromCp1252(UsbMenuEntryText(number)));
+            SetTag(entry, number);
+            connect(entry, &QAction::triggered, this, [this, entry] { MyPopupHandler(entry); });
+        }
     }
+    // After the boxes, an entry of its own: the menu now always opens.
+    if (!PopupMenu3->actions().isEmpty()) PopupMenu3->addSeparator();
+    QAction* view = PopupMenu3->addAction(QString::fromUtf8("Klassenansicht ..."));
+    view->setObjectName("Klassenansicht");
+    connect(view, &QAction::triggered, this, &TForm1::ClassViewClick);
 }
 
 void TForm1::MyPopupHandler(QAction* entry) {
