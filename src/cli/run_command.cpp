@@ -170,6 +170,8 @@ int RunCommand(int argc, char** argv) {
     NoMenu menu;
     // The steps run on this thread: with no window to keep alive there is nothing to hand
     // them to.
+    // Nobody sees the list here: marking the running line would only keep a selection.
+    interpreter.MarkLines = false;
     Runner runner(output, list, display, menu, interpreter);
     runner.RxSlider1Change(options.turbo);
 

@@ -113,9 +113,10 @@ bool Runner::Pause(uint32_t ms, std::optional<Deadline> end) {
 }
 
 bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<Deadline> end) {
-    using Steady = std::chrono::steady_clock;
     constexpr auto kCheckEvery = std::chrono::milliseconds(1);
-    auto nextCheck = Steady::now() + kCheckEvery;
+    constexpr uint32_t kMostStepsUnread = 4096;
+    auto nextCheck = RunHereNow() + kCheckEvery;
+    uint32_t stepsPerRead = 1, unread = 0;
     while (running) {
         StepMethod();
         if (!running) break;
@@ -128,11 +129,20 @@ bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<De
         if (const uint32_t sleep = SleepInWait(); sleep > 0) {
             betweenSteps();
             if (!Pause(sleep, end)) return false;
-            nextCheck = Steady::now() + kCheckEvery;
+            nextCheck = RunHereNow() + kCheckEvery;
+            stepsPerRead = 1;
+            unread = 0;
             continue;
         }
-        const auto now = Steady::now();
-        if (now < nextCheck) continue;
+        if (++unread < stepsPerRead) continue;
+        unread = 0;
+        const auto now = RunHereNow();
+        if (now < nextCheck) {
+            stepsPerRead = std::min(stepsPerRead * 2, kMostStepsUnread);
+            continue;
+        }
+        // Steps that grew slower (a box on the line) must not keep the input waiting.
+        if (now - nextCheck > kCheckEvery && stepsPerRead > 1) stepsPerRead /= 2;
         betweenSteps();
         if (end && now >= *end) return false;
         nextCheck = now + kCheckEvery;

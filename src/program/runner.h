@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,10 @@ public:
     // as it is). betweenSteps gets the host's input in: after every step that is
     // followed by a pause, otherwise about every millisecond.
     bool RunHere(const std::function<void()>& betweenSteps, std::optional<Deadline> end);
+    // The clock RunHere reads between steps without a pause. Reading it costs as much as
+    // a quick step, so it is read only every so many steps, as many as fit in the
+    // millisecond between two looks at the host's input.
+    std::function<Deadline()> RunHereNow = [] { return std::chrono::steady_clock::now(); };
 
     // The pause after each step in ms; written by the main thread, read by the pacer.
     std::atomic<int32_t> StepDelayMs{500};

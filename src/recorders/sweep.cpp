@@ -32,15 +32,21 @@ bool Sweep::Running() const { return armed || timer.Enabled(); }
 
 void Sweep::PaintTools() {
     std::vector<std::string> readout;
+    std::vector<int> cursorX;
     if (Lost.sample >= 0) DrawTimeMark(diagram, Lost.timeMs / 1000.0, diagram.ColorText());
     if (Cursors.Shown()) {
-        DrawTimeCursors(diagram, Cursors, diagram.ColorText());
+        cursorX = {diagram.DataToPixelX(Cursors.At(0)), diagram.DataToPixelX(Cursors.At(1))};
         readout = CursorReadout(ReadoutNumbers);
         if (MoreReadout)
             for (std::string& l : MoreReadout()) readout.push_back(std::move(l));
     }
     if (Lost.sample >= 0) readout.push_back(LossNote(ReadoutNumbers));
-    DrawReadout(diagram, readout);
+    if (!readout.empty())
+        DrawReadout(
+            diagram, readout, Readout, [this](const std::function<void(double, double)>& f) { ForEachShownPoint(f); },
+            cursorX);
+    // Over the readout: it never hides a cursor.
+    if (Cursors.Shown()) DrawTimeCursors(diagram, Cursors, diagram.ColorText());
     if (armed) DrawPlotStatus(diagram, "Warte auf Ausl\xF6sung");
 }
 
@@ -101,14 +107,18 @@ void Sweep::SetArmed(bool on) {
 
 void Sweep::ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs) {
     if (pretriggerMs > 0) {
+        // A range the recorder never had before the trigger came: round steps.
+        diagram.SetLabels(AxisLabels::FittedTime, diagram.YLabels());
         diagram.SetXmin(-pretriggerMs / 1000.0);
         diagram.SetXmax((durationMs - pretriggerMs) / 1000.0);
         axisShifted = true;
     } else if (axisShifted) {
+        diagram.SetLabels(AxisLabels::Original, diagram.YLabels());
         diagram.SetXmin(0);
         diagram.SetXmax(durationMs / 1000);
         axisShifted = false;
     }
+    KeepCursorsInView();
 }
 
 void Sweep::ArmedTick() {
@@ -143,6 +153,7 @@ void Sweep::BeginAtTrigger(int32_t timeMs) {
     Count = n + 1;
     SetArmed(false);
     diagram.Invalidate();
+    readoutPaintedMs = clock.NowMs();
     if (OnSampleKept)
         for (int i = 0; i <= n; ++i) OnSampleKept(i);
 }
@@ -165,13 +176,28 @@ void Sweep::Tick() {
     if (n < Capacity && SweepClock(true) < keepUntilMs) {
         Count = n + 1;
         if (OnSampleKept) OnSampleKept(n);
+        RefreshReadout(false);
         return;
     }
     // This tick's sample was drawn but is not kept.
     EndSweep();
 }
 
+void Sweep::RefreshReadout(bool now) {
+    if (!Cursors.Shown()) return;
+    const uint32_t t = clock.NowMs();
+    if (!now && t - readoutPaintedMs < ReadoutRefreshMs) return;
+    readoutPaintedMs = t;
+    // The painting draws the readout over the trace, from the samples kept by then.
+    diagram.Invalidate();
+}
+
+void Sweep::KeepCursorsInView() {
+    if (Cursors.KeepWithin(diagram.FrameXmin, diagram.FrameXmax)) diagram.Invalidate();
+}
+
 void Sweep::EndSweep() {
+    RefreshReadout(true);
     if (OnSweepEnded) OnSweepEnded();
     timer.Disable();
     startSwitch.SetStateOn(false);
@@ -190,10 +216,14 @@ void Sweep::TimeBaseChange(int entry) {
     if (!row) return;
     TimeBaseEntry = entry;
     View.Reset(); // the ranges to return to are the new time base's
-    if (axisShifted) diagram.SetXmin(0);
+    if (axisShifted) {
+        diagram.SetLabels(AxisLabels::Original, diagram.YLabels());
+        diagram.SetXmin(0);
+    }
     axisShifted = false;
     diagram.SetXmax(row->XmaxSeconds());
     diagram.SetXdiv(row->GridStep);
+    KeepCursorsInView();
 }
 
 std::vector<std::string> Sweep::TextLines(NumberFormat format) const {

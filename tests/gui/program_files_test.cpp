@@ -1,3 +1,6 @@
+#include <QPointer>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +36,7 @@
 #include "common/system_reason.h"
 #include "app/files/file_size_signal.h"
 #include "app/window/main_window.h"
+#include "app/window/window_page.h"
 #include "app/files/program_files.h"
 #include "app/pages/program_list_delegate.h"
 #include "app/pages/program_page.h"
@@ -314,6 +318,37 @@ private slots:
         const QString second = Path("zweite.kvp");
         QVERIFY(files->SaveProgramFile(second));
         QCOMPARE(Slurp(second), Slurp(first));
+    }
+
+    // Return in the file name while its completion list is open accepts the dialog; the
+    // list must not stay on screen holding the keys, and the list gets the focus back.
+    void aFileDialogAcceptedWithItsCompletionListOpenHandsTheKeysBack() {
+        const QString path = Path("lauf.kvp");
+        QVERIFY(files->SaveProgramFile(path));
+        form->SetActivePage(WindowPage::Program);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QPointer<QAbstractItemView> popup;
+        AnswerNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) return w->close(), void();
+            dialog->setDirectory(tempDir->path());
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            edit->setFocus();
+            edit->setText(path);
+            QCompleter* completer = edit->completer();
+            popup = completer->popup();
+            completer->complete();
+            popup->show(); // the list may still wait for the folder's entries
+            QVERIFY(popup->isVisible());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Trigger("ffnen1");
+        QVERIFY(popup);
+        QVERIFY(!popup->isVisible());
+        QTRY_VERIFY(list->hasFocus());
     }
 
     void neuKeepsTheTitle() {

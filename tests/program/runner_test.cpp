@@ -476,4 +476,35 @@ TEST(Runner, RunHereStopsAtTheEndTimeAndLeavesTheRunAsItIs) {
     EXPECT_EQ(static_cast<uint64_t>(between), runner.StepsRun() - before);
 }
 
+// Reading the clock costs as much as a quick step: at full speed it is read every so
+// many steps, and a step that comes after slow ones still has the host's input looked at.
+TEST(Runner, RunHereReadsTheClockEverySoManyStepsAtFullSpeed) {
+    RunnerRig rig(Program({"Wiederhole", "\tZahl + 1", "Bis Durchläufe = 30000"}));
+    Runner runner(rig.program.output, rig.program.list, rig.display, rig.menu, rig.program.interpreter);
+    runner.RxSlider1Change(5);
+    uint64_t reads = 0;
+    runner.RunHereNow = [&reads] {
+        ++reads;
+        return std::chrono::steady_clock::now();
+    };
+    runner.Start();
+    EXPECT_TRUE(runner.RunHere([] {}, std::nullopt));
+    EXPECT_GT(runner.StepsRun(), 60000u);
+    EXPECT_LT(reads, runner.StepsRun() / 16);
+
+    // Steps of two milliseconds each (a box on the line): every step is followed by a
+    // look at the input.
+    auto slow = std::chrono::steady_clock::now();
+    uint64_t slowReads = 0, between = 0;
+    runner.RunHereNow = [&] {
+        ++slowReads;
+        return slow += std::chrono::milliseconds(2);
+    };
+    const uint64_t before = runner.StepsRun();
+    runner.Start();
+    EXPECT_TRUE(runner.RunHere([&] { ++between; }, std::nullopt));
+    EXPECT_EQ(between, runner.StepsRun() - before - 1); // none after the last step
+    EXPECT_EQ(slowReads, between + 1);
+}
+
 } // namespace

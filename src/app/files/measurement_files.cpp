@@ -1,4 +1,5 @@
 #include "app/files/measurement_files.h"
+#include "app/files/exec_dialog.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -297,10 +298,12 @@ bool MeasurementFiles::MayClose() {
         Recorder& r = *each;
         if (!r.unsaved || (r.page.KeptSamples() == 0 && r.earlier.empty())) continue;
         if (showPage) showPage(r.page.Page());
-        QMessageBox ask(QMessageBox::Question, kTitle, QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"),
-                        QMessageBox::NoButton, window);
-        QPushButton* yes = ask.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        QPushButton* no = ask.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        // Titled with the recorder, so that with several unsaved each question says which.
+        QMessageBox ask(QMessageBox::Question, r.page.Name(),
+                        QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"), QMessageBox::NoButton,
+                        window);
+        QPushButton* yes = ask.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton* no = ask.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
         QPushButton* cancel = ask.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
         ask.setDefaultButton(yes);
         ask.setEscapeButton(cancel);
@@ -330,7 +333,7 @@ void MeasurementFiles::SaveClick(RecorderKind kind) {
     }
     SaveDialog->setDirectory(station.dialogFolder().Start());
     SaveDialog->selectFile(ProposedName(kind) + QStringLiteral(".csv"));
-    if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*SaveDialog) != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
     const QString path = SaveDialog->selectedFiles().first();
     if (SaveMeasurement(kind, path)) station.dialogFolder().Remember(path);
 }
@@ -341,7 +344,7 @@ void MeasurementFiles::OpenClick() {
                                    {QString::fromUtf8("Messungen (*.csv)"), QString::fromUtf8("Alle Dateien (*)")});
     }
     OpenDialog->setDirectory(station.dialogFolder().Start());
-    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*OpenDialog) != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
     const QString path = OpenDialog->selectedFiles().first();
     if (OpenMeasurement(path)) station.dialogFolder().Remember(path);
 }
@@ -356,7 +359,7 @@ void MeasurementFiles::ImageClick(RecorderKind kind) {
     }
     ImageDialog->setDirectory(station.dialogFolder().Start());
     ImageDialog->selectFile(ProposedName(kind));
-    if (ImageDialog->exec() != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*ImageDialog) != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
     const QString filter = ImageDialog->selectedNameFilter();
     QString path = ImageDialog->selectedFiles().first();
     // The dialog adds the suffix of the type it started with; the type chosen decides.
@@ -374,7 +377,7 @@ void MeasurementFiles::PrintClick(RecorderKind kind) {
         PrintDialog = new QPrintDialog(printer.get(), window);
         PrintDialog->setObjectName("MeasurementPrintDialog");
     }
-    if (PrintDialog->exec() == QDialog::Accepted) PrintChart(kind, *printer);
+    if (ExecDialog(*PrintDialog) == QDialog::Accepted) PrintChart(kind, *printer);
 }
 
 } // namespace kelvara::gui

@@ -1,4 +1,5 @@
 #include "app/files/program_files.h"
+#include "app/files/exec_dialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,7 +182,7 @@ void ProgramFiles::Neu1Click() {
 void ProgramFiles::ffnen1Click() {
     if (!AskToSaveChanges()) return;
     FollowFolder(OpenDialog1());
-    if (OpenDialog1()->exec() != QDialog::Accepted) return;
+    if (ExecDialog(*OpenDialog1()) != QDialog::Accepted) return;
     const QStringList chosen = OpenDialog1()->selectedFiles();
     if (!chosen.isEmpty()) (void)LoadProgramFile(chosen.first()); // reports its own failure
 }
@@ -190,7 +191,7 @@ void ProgramFiles::Speichern1Click() { SaveWithDialog(); }
 
 bool ProgramFiles::SaveWithDialog() {
     FollowFolder(SaveDialog1());
-    if (SaveDialog1()->exec() != QDialog::Accepted) return false;
+    if (ExecDialog(*SaveDialog1()) != QDialog::Accepted) return false;
     const QStringList chosen = SaveDialog1()->selectedFiles();
     return !chosen.isEmpty() && SaveProgramFile(chosen.first());
 }
@@ -205,7 +206,7 @@ void ProgramFiles::Drucken1Click() {
     // The choices are offered, but the whole program is always printed.
     PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
     PrintDialog1->setOption(QAbstractPrintDialog::PrintSelection, true);
-    if (PrintDialog1->exec() == QDialog::Accepted) PrintProgram(*printer);
+    if (ExecDialog(*PrintDialog1) == QDialog::Accepted) PrintProgram(*printer);
 }
 
 } // namespace kelvara::gui

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "app/seams/list_box_lines.h"
+
 namespace kelvara::gui {
 
 qreal ProgramListDelegate::TabStopDistance(const QFont& font) {
@@ -21,6 +23,7 @@ void ProgramListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     opt.text = ShownText(opt.text);
+    if (held && held->Holding()) opt.state.setFlag(QStyle::State_Selected, held->HeldSelected(index.row()));
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);

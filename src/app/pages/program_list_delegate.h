@@ -3,9 +3,12 @@
 
 namespace kelvara::gui {
 
+class ListBoxLines;
+
 // Draws the program lines of ListBox1 with tab stops every four dialog units, so a
 // line's nesting tabs show as a narrow indentation, and items 16 pixels high.
 class ProgramListDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -19,8 +22,14 @@ public:
     // Four dialog units: one average character of the list's font.
     static qreal TabStopDistance(const QFont& font);
 
+    // While these lines hold their selection (a run), rows show as selected as they say.
+    void SetLines(const ListBoxLines* lines) { held = lines; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const ListBoxLines* held = nullptr;
 };
 
 } // namespace kelvara::gui

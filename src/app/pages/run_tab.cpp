@@ -24,14 +24,17 @@ namespace kelvara::gui {
 
 class RunTab::ButtonCaption final : public RunDisplay {
 public:
-    ButtonCaption(QPushButton* b, std::function<void()> ended) : button(b), ended(std::move(ended)) {}
+    ButtonCaption(QPushButton* b, ProgramPage& p, std::function<void()> ended)
+        : button(b), page(p), ended(std::move(ended)) {}
     void ShowRunning(bool running) override {
         button->setText(running ? "&Stop" : "&Start");
+        page.HoldListSelection(running);
         if (!running) ended();
     }
 
 private:
     QPushButton* button;
+    ProgramPage& page;
     std::function<void()> ended;
 };
 
@@ -100,7 +103,7 @@ RunTab::RunTab(Station& s, ProgramPage& p) : QWidget(nullptr), station(s), progr
 
     memoLines = std::make_unique<MemoLines>(Memo1);
     // A run the interpreter had to end says so in the output window, not silently.
-    buttonCaption = std::make_unique<ButtonCaption>(ButtonRUN, [this] {
+    buttonCaption = std::make_unique<ButtonCaption>(ButtonRUN, program, [this] {
         if (Runner1 && Runner1->LastEnd() == StepResult::NestingFull)
             memoLines->Append(Utf8ToCp1252(NestingMessage(Runner1->LastEndLine())));
     });
