@@ -1,6 +1,6 @@
 # The layers of the source. Each folder may include its own headers and those of the
 # folders it builds on; a check before the folder compiles fails the build otherwise.
-set(KELVARA_JUDGED_FOLDERS common paint hardware program recorders widgets app cli doubles tools)
+set(KELVARA_JUDGED_FOLDERS common paint hardware experiments program recorders widgets app cli doubles tools)
 
 # Fails the build of target when a file under folder includes a judged folder not in
 # the list given after ALLOWED.
