@@ -2,7 +2,8 @@
 // volts stay finite and within reach of the box's scale (no runaway), and what the
 // device reads stays 0..255. The first byte picks the experiment, two bytes per
 // parameter its value between the ends of its range, then three bytes per event: how
-// far the clock moves (up to 2.55 s, or a long jump), what is written, and its value.
+// far the clock moves (up to half a second, 2 to 10 s, or with 255 twice an hour),
+// what is written, and its value.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -77,9 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double t = 0;
 
     CheckDevice(device);
-    while (bytes.Left()) {
+    // Bounded, so that one input stays quick: a hundred events, one jump of an hour.
+    bool jumped = false;
+    for (int event = 0; event < 100 && bytes.Left(); ++event) {
         const int wait = bytes.Next(), what = bytes.Next(), value = bytes.Next();
-        const uint32_t ms = wait == 255 ? 3600u * 1000u : static_cast<uint32_t>(wait) * 10u;
+        const bool jump = wait == 255 && what == 255 && !jumped; // costly: kept rare
+        jumped = jumped || jump;
+        const uint32_t ms = jump          ? 3600u * 1000u
+                            : wait >= 250 ? static_cast<uint32_t>(wait - 249) * 2000u
+                                          : static_cast<uint32_t>(wait) * 2u;
         clock.Advance(ms);
         for (uint32_t k = 0; k < std::min<uint32_t>(ms, 20000) / kind.stepMs; ++k) {
             t += dt;
