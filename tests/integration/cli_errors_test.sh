@@ -35,7 +35,13 @@ run negative seconds|kelvara-cli run: --max-seconds -1: erlaubt sind 0 bis 31536
 run unknown option|kelvara-cli run: unbekannte Angabe "--schnell": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei|$cli run @leer.kvp --schnell
 run second file|kelvara-cli run: zweite Programmdatei "@b.kvp": erlaubt ist eine|$cli run @leer.kvp @b.kvp
 box option without value|kelvara-box: --kind: der Wert fehlt (siehe --help)|$box --kind
-box stray argument|kelvara-box: unbekanntes Argument sios: erlaubt sind --kind ART, --link PFAD, --baud RATE, --usb N und --help|$box sios
+box stray argument|kelvara-box: unbekanntes Argument sios: erlaubt sind --kind ART, --link PFAD, --baud RATE, --usb N, --versuch NAME, --param NAME=WERT und --help|$box sios
+box unknown experiment|kelvara-box: unbekannter Versuch "xyz": erlaubt sind rc, temperatur, ampel, pendel, generator und aufzug|$box --kind sios --link @tty --versuch xyz
+box experiment value out of range|kelvara-box: Versuch rc: R=5G: erlaubt sind 100 Ohm bis 10 MOhm|$box --kind zelle --link @tty --versuch rc --param R=5G
+box experiment unknown parameter|kelvara-box: Versuch rc: unbekannter Parameter "L": erlaubt sind R und C|$box --kind sios --link @tty --versuch rc --param R=1k --param L=1
+box experiment parameter without value|kelvara-box: --param: der Wert fehlt (siehe --help)|$box --kind sios --link @tty --versuch rc --param
+box parameter without experiment|kelvara-box: --param gilt nur mit --versuch NAME (siehe --help)|$box --kind sios --link @tty --param R=1k
+box usb experiment refused|kelvara-box: Versuch generator: form=zickzack: erlaubt sind sinus, dreieck und rechteck|$box --kind compulab-usb --usb 7 --versuch generator --param form=zickzack
 TABLE
 [ "$failures" -eq 0 ] && echo "all refusals name the value and what is allowed"
 exit $((failures > 0))
