@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "app/io_page.h"
-#include "app/main_window.h"
+#include "app/pages/io_page.h"
+#include "app/window/main_window.h"
 #include "doubles/fake_clock.h"
 
 using namespace kelvara;

@@ -13,7 +13,7 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "app/analog_meter.h"
+#include "app/charts/analog_meter.h"
 #include "paint/analog_meter.h"
 #include "doubles/recording_surface.h"
 #include "widgets/qt_surface.h"

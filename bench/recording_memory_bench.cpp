@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_font.h"
-#include "app/main_window.h"
+#include "app/pages/app_font.h"
+#include "app/window/main_window.h"
 #include "doubles/fake_clock.h"
 #include "widgets/rx_switch.h"
 

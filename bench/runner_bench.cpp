@@ -31,9 +31,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/program_page.h"
-#include "app/run_tab.h"
+#include "app/window/main_window.h"
+#include "app/pages/program_page.h"
+#include "app/pages/run_tab.h"
 #include "hardware/device.h"
 #include "program/interpreter.h"
 #include "program/key_state.h"

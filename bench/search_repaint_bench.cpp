@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_font.h"
-#include "app/main_window.h"
+#include "app/pages/app_font.h"
+#include "app/window/main_window.h"
 #include "box_process.h"
 #include "common/clock.h"
 #include "spread.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "common/clock.h"
 #include "integration/box_process.h"
 #include "widgets/rx_switch.h"

@@ -1,6 +1,7 @@
 # cmake -DFOLDER=dir -DALLOWED=a,b -DJUDGED=a,b,c -P check_includes.cmake
 # Fails when a file under FOLDER includes "x/..." or <x/...> for a judged top folder x
-# that is not allowed; prints every such file and line first.
+# that is not allowed, or "x/y/..." for a judged part x/y; prints every such file and
+# line first.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" allowed "${ALLOWED}")
 string(REPLACE "," ";" judged "${JUDGED}")
@@ -19,9 +20,16 @@ foreach(file IN LISTS files)
     math(EXPR number "${number} + 1")
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^/\">]+)/([^\">]*)[\">]")
       set(top "${CMAKE_MATCH_1}")
+      set(included "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+      # A judged part of a top folder ("app/pages") stands for its includes.
+      if(CMAKE_MATCH_2 MATCHES "^([^/]+)/")
+        if("${top}/${CMAKE_MATCH_1}" IN_LIST judged)
+          set(top "${top}/${CMAKE_MATCH_1}")
+        endif()
+      endif()
       if(top IN_LIST judged AND NOT top IN_LIST allowed)
         file(RELATIVE_PATH shown "${FOLDER}/.." "${file}")
-        string(APPEND wrong "  ${shown}:${number}: ${top}/${CMAKE_MATCH_2}\n")
+        string(APPEND wrong "  ${shown}:${number}: ${included}\n")
       endif()
     endif()
   endforeach()

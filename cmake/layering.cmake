@@ -2,8 +2,22 @@
 # folders it builds on; a check before the folder compiles fails the build otherwise.
 set(KELVARA_JUDGED_FOLDERS common paint hardware experiments program recorders widgets app cli doubles tools)
 
+# The parts of the window's folder, each with the parts it may include besides the core
+# and the widgets. A page knows no window; charts and files know no page; the station is
+# what the pages share; the seams stand in for the core's interfaces and know only the core.
+set(KELVARA_APP_PARTS window pages charts files station seams)
+set(KELVARA_APP_USES_window app/window app/pages app/charts app/files app/station app/seams)
+set(KELVARA_APP_USES_pages app/pages app/charts app/files app/station app/seams)
+set(KELVARA_APP_USES_charts app/charts app/station app/seams)
+set(KELVARA_APP_USES_files app/files app/charts app/station app/seams)
+set(KELVARA_APP_USES_station app/station app/seams)
+set(KELVARA_APP_USES_seams app/seams)
+foreach(part IN LISTS KELVARA_APP_PARTS)
+  list(APPEND KELVARA_JUDGED_FOLDERS app/${part})
+endforeach()
+
 # Fails the build of target when a file under folder includes a judged folder not in
-# the list given after ALLOWED.
+# the list given after ALLOWED. A judged "top/part" judges the includes of "top/part/...".
 function(kelvara_check_includes target folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ALLOWED")
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)

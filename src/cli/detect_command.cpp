@@ -1,7 +1,7 @@
 #include <cstdio>
-#include <cstring>
 
 #include "cli/commands.h"
+#include "cli/option_parser.h"
 #include "cli/terminal_user_prompt.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
@@ -37,20 +37,18 @@ void Usage(std::FILE* out) {
 
 int DetectCommand(int argc, char** argv) {
     bool confirm = false;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            Usage(stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--confirm") == 0) {
-            confirm = true;
-            continue;
-        }
-        std::fprintf(stderr, "kelvara-cli detect: unerwartetes Argument \"%s\": erlaubt sind --confirm und --help\n",
-                     argv[i]);
-        Usage(stderr);
-        return 2;
-    }
+    const CommandLine arguments{
+        .name = "kelvara-cli detect",
+        .usage = Usage,
+        .options = {Flag("--confirm", confirm)},
+        .operand = {},
+        .refuse =
+            [](const std::string& word) {
+                return "unerwartetes Argument \"" + word + "\": erlaubt sind --confirm und --help";
+            },
+        .finish = {},
+    };
+    if (const int exit = ParseCommandLine(arguments, argc, argv); exit >= 0) return exit;
     SteadyClock clock;
     Device device(clock);
     TerminalUserPrompt prompt(confirm, stdin, stderr);

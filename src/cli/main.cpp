@@ -29,7 +29,9 @@ void Usage(std::FILE* out) {
         "  --trace           jedes Byte und jede USB-Anfrage an die Box auf der\n"
         "                    Standardfehlerausgabe zeigen (wie KELVARA_TRACE=1)\n"
         "\n"
-        "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls.\n"
+        "kelvara-cli BEFEHL --help zeigt die Optionen eines Befehls. Eine Option mit\n"
+        "Wert steht als --name WERT oder --name=WERT; nach -- ist kein Wort mehr eine\n"
+        "Option.\n"
         "\n",
         out);
     std::fprintf(out, "%s\n%s\n", kelvara::kInfoOptionsHelp, kelvara::kEnvironmentHelp);

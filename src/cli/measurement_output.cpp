@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "cli/option_parser.h"
 #include "cli/record_options.h"
 #include "common/cp1252.h"
 #include "hardware/hardware_status_text.h"
@@ -48,11 +49,11 @@ void MeasurementOutput::Row(const MeasurementRow& row) {
     if (writer) writer->Row(row);
 }
 
-RecordOption OutputOption(MeasurementOutput& output) {
-    return {"--output", [&output](const char* value) {
-                output.Path = value;
-                return output.Path.empty() ? RecordOption::Taken::Invalid : RecordOption::Taken::Yes;
-            }};
+Option OutputOption(MeasurementOutput& output) {
+    return Text("--output", [&output](const std::string& value) {
+        output.Path = value;
+        return output.Path.empty() ? Status::Failed("") : Status::Ok();
+    });
 }
 
 std::function<void(int)> KeptWriter(MeasurementOutput& output, std::function<std::string(int)> line,

@@ -33,8 +33,8 @@ private:
 };
 
 // The option that names the file.
-struct RecordOption;
-RecordOption OutputOption(MeasurementOutput& output);
+struct Option;
+Option OutputOption(MeasurementOutput& output);
 
 // Writes kept sample i as the text line (unless the file format replaces it) and as a row.
 std::function<void(int index)> KeptWriter(MeasurementOutput& output, std::function<std::string(int)> line,

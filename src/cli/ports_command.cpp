@@ -1,7 +1,8 @@
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "cli/commands.h"
+#include "cli/option_parser.h"
 #include "hardware/platform/com_port_map.h"
 
 namespace kelvara::cli {
@@ -24,15 +25,15 @@ void Usage(std::FILE* out) {
 } // namespace
 
 int PortsCommand(int argc, char** argv) {
-    if (argc >= 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        Usage(stdout);
-        return 0;
-    }
-    if (argc > 0) {
-        std::fprintf(stderr, "kelvara-cli ports: unerwartetes Argument \"%s\": erlaubt ist nur --help\n", argv[0]);
-        Usage(stderr);
-        return 2;
-    }
+    const CommandLine line{
+        .name = "kelvara-cli ports",
+        .usage = Usage,
+        .options = {},
+        .operand = {},
+        .refuse = [](const std::string& word) { return "unerwartetes Argument \"" + word + "\": erlaubt ist nur --help"; },
+        .finish = {},
+    };
+    if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
     for (const auto& e : ComPortMap()) {
         const char* path = e.devicePath.empty() ? "-" : e.devicePath.c_str();
         std::printf("%s  %-24s  %s\n", e.name.c_str(), path, e.present ? "vorhanden" : "nicht vorhanden");

@@ -40,11 +40,11 @@ int RecordBitCommand(int argc, char** argv) {
     bool simulation = false;
     TriggerChoice trigger;
     MeasurementOutput output;
-    std::vector<RecordOption> options = {IntOption("kelvara-cli record bit", "--time-base", 0, TimeBaseCount - 1, entry),
-                                         IntOption("kelvara-cli record bit", "--sweeps", 0, kMaxSweeps, sweeps),
-                                         OutputOption(output)};
-    for (auto& o : TriggerOptions("bit", trigger)) options.push_back(std::move(o));
-    const int parsed = ParseRecordArguments("bit", argc, argv, options, Usage, simulation);
+    std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry),
+                                   WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
+    for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
+    const int parsed =
+        ParseRecordArguments("bit", argc, argv, std::move(options), Usage, simulation, [&] { return trigger.Check(); });
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(simulation); // the bit recorder uses the voltage scale only for a trigger

@@ -1,9 +1,5 @@
 #include "cli/record_options.h"
 
-#include <charconv>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
 #include <cstdio>
 
 #include "cli/measurement_output.h"
@@ -14,90 +10,50 @@
 
 namespace kelvara::cli {
 
-bool ParseInt(const std::string& text, int min, int max, int& out) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc{} || p != end || text.empty() || v < min || v > max) return false;
-    out = v;
-    return true;
-}
-
-bool ParseNumber(const std::string& text, double min, double max, double& out) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < min || v > max) return false;
-    out = v;
-    return true;
-}
-
-int RefuseNumber(const char* command, const std::string& option, const char* value, long long min, long long max) {
-    std::fprintf(stderr, "%s: %s %s: erlaubt sind %lld bis %lld\n", command, option.c_str(), value, min, max);
-    return 2;
-
-}
-
-RecordOption IntOption(const std::string& command, const char* flag, int min, int max, int& out) {
-    return {flag, [command, flag, min, max, &out](const char* value) {
-                if (ParseInt(value, min, max, out)) return RecordOption::Taken::Yes;
-                RefuseNumber(command.c_str(), flag, value, min, max);
-                return RecordOption::Taken::Refused;
-            }};
-}
-
-int ParseRecordArguments(const char* recorder, int argc, char** argv, const std::vector<RecordOption>& options,
-                         void (*usage)(std::FILE*), bool& simulation) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--help" || arg == "-h") {
-            usage(stdout);
-            return 0;
-        }
-        if (arg == "--simulation") {
-            simulation = true;
-            continue;
-        }
-        RecordOption::Taken taken = RecordOption::Taken::Invalid;
-        for (const auto& o : options)
-            if (arg == o.flag && value) taken = o.take(value);
-        if (taken == RecordOption::Taken::Refused) return 2;
-        if (taken == RecordOption::Taken::Invalid) {
-            std::fprintf(stderr, "kelvara-cli record %s: ungültige Angabe \"%s\"\n", recorder, arg.c_str());
-            usage(stderr);
-            return 2;
-        }
-        ++i;
-    }
-    return -1;
+int ParseRecordArguments(const char* recorder, int argc, char** argv, std::vector<Option> options,
+                         void (*usage)(std::FILE*), bool& simulation, std::function<Status()> finish) {
+    options.push_back(Flag("--simulation", simulation));
+    const CommandLine line{
+        .name = std::string("kelvara-cli record ") + recorder,
+        .usage = usage,
+        .options = std::move(options),
+        .operand = {},
+        .refuse = [](const std::string& word) { return "ungültige Angabe \"" + word + "\""; },
+        .finish = std::move(finish),
+    };
+    return ParseCommandLine(line, argc, argv);
 }
 
 const char* const TriggerUsage =
     "  --trigger COND Start erst bei der Auslösung: A>U, A<U, B>U, B<U (Eingang A\n"
     "                 oder B steigt über bzw. fällt unter U Volt, Komma oder Punkt)\n"
     "                 oder En (Eingang n, 0 bis 7, wechselt); die Zeit 0 ist die\n"
-    "                 Auslösung\n"
+    "                 Auslösung. A+U, A-U, B+U, B-U sind dasselbe wie A>U, A<U,\n"
+    "                 B>U, B<U und brauchen keine Anführungszeichen: ohne sie macht\n"
+    "                 die Shell aus > und < eine Umleitung in eine Datei\n"
     "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
-    "                 Auslösung, mit negativen Zeiten\n"
+    "                 Auslösung, mit negativen Zeiten; nur mit --trigger\n"
     "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine\n"
     "                 Auslösung kommt\n";
 
-std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice) {
-    return {{"--trigger",
-             [recorder, &choice](const char* value) {
-                 // The widest range of any box; ApplyTrigger checks the one found.
-                 const Result<Trigger> t = ParseTrigger(value, 255 / VoltageScale{}.CountsPerVolt);
-                 if (!t) {
-                     std::fprintf(stderr, "kelvara-cli record %s: ungültige Auslösung \"%s\": %s\n", recorder, value,
-                                  t.reason());
-                     return RecordOption::Taken::Refused;
-                 }
-                 choice.condition = value;
-                 return RecordOption::Taken::Yes;
-             }},
-            IntOption(std::string("kelvara-cli record ") + recorder, "--pretrigger", 0, Trigger::MaxPretriggerPercent,
-                      choice.pretriggerPercent),
-            IntOption(std::string("kelvara-cli record ") + recorder, "--max-seconds", 1, 1 << 20, choice.maxSeconds)};
+std::vector<Option> TriggerOptions(TriggerChoice& choice) {
+    return {Text("--trigger",
+                 [&choice](const std::string& value) {
+                     // The widest range of any box; ApplyTrigger checks the one found.
+                     const Result<Trigger> t = ParseTrigger(value, 255 / VoltageScale{}.CountsPerVolt);
+                     if (!t) return Status::Failed("ungültige Auslösung \"" + value + "\": " + t.message());
+                     choice.condition = value;
+                     return Status::Ok();
+                 }),
+            WholeNumber("--pretrigger", 0, Trigger::MaxPretriggerPercent, choice.pretriggerPercent),
+            WholeNumber("--max-seconds", 1, 1 << 20, choice.maxSeconds)};
+}
+
+Status TriggerChoice::Check() const {
+    if (pretriggerPercent >= 0 && condition.empty())
+        return Status::Failed("--pretrigger " + std::to_string(pretriggerPercent) +
+                              ": ein Vorlauf braucht eine Auslösung (--trigger)");
+    return Status::Ok();
 }
 
 int ApplyTrigger(const char* recorder, const TriggerChoice& choice, const VoltageScale& scale, Sweep& rec) {
@@ -110,7 +66,7 @@ int ApplyTrigger(const char* recorder, const TriggerChoice& choice, const Voltag
         return 2;
     }
     rec.trigger = *t;
-    rec.trigger.pretriggerPercent = choice.pretriggerPercent;
+    rec.trigger.pretriggerPercent = choice.pretriggerPercent < 0 ? 0 : choice.pretriggerPercent;
     return -1;
 }
 

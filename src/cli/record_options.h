@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_parser.h"
 #include "cli/tick_loop.h"
 #include "cli/user_number_format.h"
 #include "hardware/device.h"
@@ -23,41 +24,22 @@ namespace kelvara::cli {
 inline constexpr int kMaxSweeps = 1 << 30;
 class MeasurementOutput;
 
-// A whole decimal number within [min, max]; false for anything else.
-bool ParseInt(const std::string& text, int min, int max, int& out);
-
-// An option of a record command that takes a value.
-struct RecordOption {
-    enum class Taken { Yes, Invalid, Refused }; // Refused: the option has told why itself
-    const char* flag;
-    std::function<Taken(const char* value)> take;
-};
-
-// An option whose value is a whole number within [min, max]; any other value is refused
-// with the range ("COMMAND: --speed 9: erlaubt sind 0 bis 4").
-RecordOption IntOption(const std::string& command, const char* flag, int min, int max, int& out);
-
 // The arguments after the recorder's name: --help (or -h), --simulation and the options
 // given. Returns -1 when the recording is to go ahead, else the exit code: 0 after the
 // help, 2 for anything not understood (the reason and the help on standard error).
-int ParseRecordArguments(const char* recorder, int argc, char** argv, const std::vector<RecordOption>& options,
-                         void (*usage)(std::FILE* out), bool& simulation);
-
-// A finite decimal number within [min, max] (C locale); false for anything else,
-// infinities and NaN included.
-bool ParseNumber(const std::string& text, double min, double max, double& out);
-
-// Writes "COMMAND: OPTION VALUE: erlaubt sind MIN bis MAX" to standard error and
-// gives the exit code of a wrong call.
-int RefuseNumber(const char* command, const std::string& option, const char* value, long long min, long long max);
+// finish checks the options as a whole once all are taken.
+int ParseRecordArguments(const char* recorder, int argc, char** argv, std::vector<Option> options,
+                         void (*usage)(std::FILE* out), bool& simulation, std::function<Status()> finish = {});
 
 // --trigger COND, --pretrigger P and --max-seconds S of the recorders that sweep.
 struct TriggerChoice {
     std::string condition; // empty: the sweep starts at once
-    int pretriggerPercent = 0;
+    int pretriggerPercent = -1; // -1: not given
     int maxSeconds = 0; // 0: no limit
+    // A pretrigger is a share of the sweep before a trigger: it needs one.
+    Status Check() const;
 };
-std::vector<RecordOption> TriggerOptions(const char* recorder, TriggerChoice& choice);
+std::vector<Option> TriggerOptions(TriggerChoice& choice);
 // Their lines of the help.
 extern const char* const TriggerUsage;
 

@@ -35,8 +35,8 @@ int RecordXyCommand(int argc, char** argv) {
     MeasurementOutput output;
     const int parsed = ParseRecordArguments(
         "xy", argc, argv,
-        {IntOption("kelvara-cli record xy", "--speed", 0, 4, speed),
-         IntOption("kelvara-cli record xy", "--points", 1, XyRecorder::XyCountLimit - 1, points), OutputOption(output)},
+        {WholeNumber("--speed", 0, 4, speed), WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points),
+         OutputOption(output)},
         Usage,
         simulation);
     if (parsed >= 0) return parsed;

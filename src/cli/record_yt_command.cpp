@@ -40,18 +40,17 @@ void Usage(std::FILE* out) {
     }
 }
 
-RecordOption ChannelOption(int& channel) {
-    return {"--channel", [&channel](const char* value) {
-                const std::string c = value;
-                if (c == "A") channel = YtRecorder::ChannelA;
-                else if (c == "B") channel = YtRecorder::ChannelB;
-                else if (c == "AB") channel = YtRecorder::ChannelAB;
-                else {
-                    std::fprintf(stderr, "kelvara-cli record yt: unbekannter Kanal \"%s\" (A, B oder AB)\n", value);
-                    return RecordOption::Taken::Refused;
-                }
-                return RecordOption::Taken::Yes;
-            }};
+Option ChannelOption(int& channel) {
+    return Text(
+        "--channel",
+        [&channel](const std::string& c) {
+            if (c == "A") channel = YtRecorder::ChannelA;
+            else if (c == "B") channel = YtRecorder::ChannelB;
+            else if (c == "AB") channel = YtRecorder::ChannelAB;
+            else return Status::Failed("unbekannter Kanal \"" + c + "\" (A, B oder AB)");
+            return Status::Ok();
+        },
+        "A, B und AB");
 }
 
 } // namespace
@@ -63,11 +62,11 @@ int RecordYtCommand(int argc, char** argv) {
     bool simulation = false;
     TriggerChoice trigger;
     MeasurementOutput output;
-    std::vector<RecordOption> options = {IntOption("kelvara-cli record yt", "--time-base", 0, TimeBaseCount - 1, entry),
-                                         ChannelOption(channel), IntOption("kelvara-cli record yt", "--sweeps", 0, kMaxSweeps, sweeps),
-                                         OutputOption(output)};
-    for (auto& o : TriggerOptions("yt", trigger)) options.push_back(std::move(o));
-    const int parsed = ParseRecordArguments("yt", argc, argv, options, Usage, simulation);
+    std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
+                                   WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
+    for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
+    const int parsed =
+        ParseRecordArguments("yt", argc, argv, std::move(options), Usage, simulation, [&] { return trigger.Check(); });
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(simulation);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/record_options.h"
+#include "cli/option_parser.h"
 #include "cli/stdin_keys.h"
 #include "cli/terminal_output.h"
 #include "cli/user_number_format.h"
@@ -48,23 +48,6 @@ void Usage(std::FILE* out) {
         out);
 }
 
-// What is wrong with an argument the options did not take, and what would be taken.
-std::string WhyRefused(const std::string& arg, const char* value, bool haveFile) {
-    struct Valued {
-        const char* option;
-        const char* range;
-    };
-    static constexpr Valued valued[] = {{"--turbo", "0 bis 5"}, {"--max-seconds", "0 bis 31536000"}};
-    for (const auto& v : valued) {
-        if (arg != v.option) continue;
-        if (!value) return arg + ": der Wert fehlt; erlaubt sind " + v.range;
-        return arg + " " + value + ": erlaubt sind " + v.range;
-    }
-    if (!arg.empty() && arg[0] != '-' && haveFile) return "zweite Programmdatei \"" + arg + "\": erlaubt ist eine";
-    return "unbekannte Angabe \"" + arg +
-           "\": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei";
-}
-
 struct Options {
     std::string file;
     int turbo = 0;
@@ -73,57 +56,65 @@ struct Options {
     std::optional<double> maxSeconds;
 };
 
-constexpr char kCommand[] = "kelvara-cli run";
 // A year: longer is a typing mistake, and the deadline must stay representable.
 constexpr long long kMaxSeconds = 365LL * 24 * 3600;
 
+Option TurboOption(int& turbo) {
+    return Text(
+        "--turbo",
+        [&turbo](const std::string& value) {
+            double number = 0;
+            if (!ParseNumber(value, 0, 5, number) || number != static_cast<int>(number))
+                return Status::Failed(OutOfRange("--turbo", value, 0, 5));
+            turbo = static_cast<int>(number);
+            return Status::Ok();
+        },
+        "0 bis 5");
+}
+
+Option MaxSecondsOption(std::optional<double>& seconds) {
+    return Text(
+        "--max-seconds",
+        [&seconds](const std::string& value) {
+            double number = 0;
+            if (!ParseNumber(value, 0, static_cast<double>(kMaxSeconds), number))
+                return Status::Failed(OutOfRange("--max-seconds", value, 0, kMaxSeconds));
+            seconds = number;
+            return Status::Ok();
+        },
+        "0 bis " + std::to_string(kMaxSeconds));
+}
+
+std::string Unknown(const std::string& word) {
+    return "unbekannte Angabe \"" + word +
+           "\": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei";
+}
+
 // Returns the exit code when the arguments end the command (help or a mistake).
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        double number = 0;
-        if (a == "--help" || a == "-h") {
-            Usage(stdout);
-            return 0;
-        } else if (a == "--simulation") {
-            o.simulation = true;
-        } else if (a == "--final") {
-            o.final = true;
-        } else if (a == "--turbo" && hasValue) {
-            if (!ParseNumber(argv[i + 1], 0, 5, number) || number != static_cast<int>(number))
-                return RefuseNumber(kCommand, a, argv[i + 1], 0, 5);
-            o.turbo = static_cast<int>(number);
-            ++i;
-        } else if (a == "--max-seconds" && hasValue) {
-            if (!ParseNumber(argv[i + 1], 0, static_cast<double>(kMaxSeconds), number))
-                return RefuseNumber(kCommand, a, argv[i + 1], 0, kMaxSeconds);
-            o.maxSeconds = number;
-            ++i;
-        } else if (!a.empty() && a[0] != '-' && o.file.empty()) {
-            o.file = a;
-        } else {
-            std::fprintf(stderr, "kelvara-cli run: %s\n", WhyRefused(a, hasValue ? argv[i + 1] : nullptr, !o.file.empty()).c_str());
-            Usage(stderr);
-            return 2;
-        }
-    }
-    if (o.file.empty()) {
-        std::fputs("kelvara-cli run: keine Programmdatei angegeben\n", stderr);
-        Usage(stderr);
-        return 2;
-    }
+    const CommandLine line{
+        .name = "kelvara-cli run",
+        .usage = Usage,
+        .options = {TurboOption(o.turbo), MaxSecondsOption(o.maxSeconds), Flag("--simulation", o.simulation),
+                    Flag("--final", o.final)},
+        .operand =
+            [&o](const std::string& word) {
+                if (word.empty() || word[0] == '-') return Status::Failed(Unknown(word));
+                if (!o.file.empty()) return Status::Failed("zweite Programmdatei \"" + word + "\": erlaubt ist eine");
+                o.file = word;
+                return Status::Ok();
+            },
+        .refuse = Unknown,
+        .finish = [&o] { return o.file.empty() ? Status::Failed("keine Programmdatei angegeben") : Status::Ok(); },
+    };
+    if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
     return std::nullopt;
 }
 
-std::string RefusalReason(const std::string& file, const ProgramFileContent& c) {
-    switch (c.status) {
-    case ProgramFileStatus::NoHeader: return file + ": keine Programmdatei (die Kopfzeile \"[Wekta]\" fehlt)";
-    case ProgramFileStatus::NoProgramLine: return file + ": keine Zeile \"PROGRAMM\" in der Datei";
-    case ProgramFileStatus::ReadError: return file + ": kann nicht gelesen werden: " + c.error;
-    case ProgramFileStatus::Accepted: break;
-    }
-    return {};
+std::string RefusalReason(const std::string& file, const Status& refused) {
+    if (RefusalOf(refused) == ProgramFileRefusal::ReadError)
+        return file + ": kann nicht gelesen werden: " + refused.message();
+    return file + ": " + refused.message();
 }
 
 // The terminal has no start button and no menu to show the run state on.
@@ -157,8 +148,8 @@ int RunCommand(int argc, char** argv) {
     VectorLineList list;
 
     const ProgramFileContent loaded = LoadProgramFile(options.file, list, interpreter);
-    if (loaded.status != ProgramFileStatus::Accepted) {
-        std::fprintf(stderr, "kelvara-cli run: %s\n", RefusalReason(options.file, loaded).c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "kelvara-cli run: %s\n", RefusalReason(options.file, loaded.status()).c_str());
         return 2;
     }
     if (!options.simulation) DetectHardware(device);

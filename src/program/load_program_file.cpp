@@ -10,8 +10,8 @@ ProgramFileContent LoadProgramFile(const std::string& path, LineList& list, Inte
 
 ProgramFileContent LoadProgramFile(const std::string& path, LineList& list, const std::function<void()>& restart) {
     ProgramFileContent content = ReadProgramFile(path);
-    if (content.status != ProgramFileStatus::Accepted) return content;
-    ApplyProgramFile(content, list);
+    if (!content) return content;
+    ApplyProgramFile(*content, list);
     if (restart) restart();
     return content;
 }

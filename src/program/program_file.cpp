@@ -37,12 +37,12 @@ template <typename F> void ForEachLine(std::string_view bytes, F f) {
 
 } // namespace
 
+ProgramFileRefusal RefusalOf(const Status& failed) { return static_cast<ProgramFileRefusal>(failed.code()); }
+
 ProgramFileContent ParseProgramFile(const std::string& bytes) {
-    ProgramFileContent out;
-    if (bytes.compare(0, 3, "[We") != 0) {
-        out.status = ProgramFileStatus::NoHeader;
-        return out;
-    }
+    if (bytes.compare(0, 3, "[We") != 0)
+        return Status::Failed("keine Programmdatei (die Kopfzeile \"[Wekta]\" fehlt)",
+                              static_cast<int>(ProgramFileRefusal::NoHeader));
     // Only the lines from "PROGRAMM" on are kept, counted first so the list is made once.
     size_t from = std::string::npos;
     size_t count = 0;
@@ -50,27 +50,20 @@ ProgramFileContent ParseProgramFile(const std::string& bytes) {
         if (from == std::string::npos && line == "PROGRAMM") from = static_cast<size_t>(line.data() - bytes.data());
         if (from != std::string::npos) ++count;
     });
-    if (from == std::string::npos) {
-        // Loading it would leave the program list empty.
-        out.status = ProgramFileStatus::NoProgramLine;
-        return out;
-    }
-    if (count > kProgramLineLimit) {
-        out.error = TooLongText(count);
-        return out;
-    }
-    out.lines.reserve(count);
-    ForEachLine(std::string_view(bytes).substr(from), [&](std::string_view line) { out.lines.emplace_back(line); });
-    out.status = ProgramFileStatus::Accepted;
-    return out;
+    // Loading it would leave the program list empty.
+    if (from == std::string::npos)
+        return Status::Failed("keine Zeile \"PROGRAMM\" in der Datei", static_cast<int>(ProgramFileRefusal::NoProgramLine));
+    if (count > kProgramLineLimit) return Status::Failed(TooLongText(count), static_cast<int>(ProgramFileRefusal::ReadError));
+    ProgramLines lines;
+    lines.reserve(count);
+    ForEachLine(std::string_view(bytes).substr(from), [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 namespace {
 
 ProgramFileContent Refused(std::string reason) {
-    ProgramFileContent out;
-    out.error = std::move(reason);
-    return out;
+    return Status::Failed(std::move(reason), static_cast<int>(ProgramFileRefusal::ReadError));
 }
 
 #ifdef _WIN32
@@ -148,9 +141,9 @@ std::string ComposeProgramFile(const std::vector<std::string>& lines) {
     return out;
 }
 
-void ApplyProgramFile(const ProgramFileContent& content, LineList& list) {
+void ApplyProgramFile(const ProgramLines& lines, LineList& list) {
     list.Clear();
-    for (const auto& line : content.lines) list.Add(line);
+    for (const auto& line : lines) list.Add(line);
     list.ClearSelection();
     list.SetCurrentLine(0);
     list.SetSelected(0, true);

@@ -2,24 +2,27 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+
 namespace kelvara {
 
 class LineList;
 
 // A program file: Windows-1252 text with CR LF line ends, a nine-line header that
 // begins with "[Wekta]", then the program lines from "PROGRAMM" on.
-enum class ProgramFileStatus {
-    Accepted,      // header found, lines start at "PROGRAMM"
-    NoHeader,      // first line does not begin with "[We": not a program file
-    NoProgramLine, // header found but no line "PROGRAMM": refused, nothing changes
-    ReadError,     // the file could not be opened or read; error holds the reason
-};
+using ProgramLines = std::vector<std::string>;
 
-struct ProgramFileContent {
-    ProgramFileStatus status = ProgramFileStatus::ReadError;
-    std::vector<std::string> lines; // from "PROGRAMM" on, when accepted
-    std::string error;              // for ReadError: the operating system's reason or the refusal
+// Why a file was refused: the code of the failed Result. The message (UTF-8) says it for
+// the user: for a ReadError the operating system's reason or the refusal alone.
+enum class ProgramFileRefusal {
+    NoHeader = 1,  // first line does not begin with "[We": not a program file
+    NoProgramLine, // header found but no line "PROGRAMM": refused, nothing changes
+    ReadError,     // the file could not be opened or read
 };
+ProgramFileRefusal RefusalOf(const Status& failed);
+
+// The lines from "PROGRAMM" on, or why the file was refused.
+using ProgramFileContent = Result<ProgramLines>;
 
 // Splits file bytes into lines the way a text reader does (CR LF, LF or CR end a line;
 // a last line without an end still counts), tests the header and drops everything
@@ -52,6 +55,6 @@ std::string TooLargeText(long long bytes);
 std::string ComposeProgramFile(const std::vector<std::string>& lines);
 
 // Replaces the list's lines with an accepted file's lines and selects line 0.
-void ApplyProgramFile(const ProgramFileContent& content, LineList& list);
+void ApplyProgramFile(const ProgramLines& lines, LineList& list);
 
 } // namespace kelvara

@@ -20,8 +20,6 @@ bool RoundToPixel(double v, int& out) {
     return true;
 }
 
-struct AxisFault {};
-
 } // namespace
 
 TDiagram::TDiagram() = default;
@@ -117,65 +115,67 @@ void TDiagram::DrawGrid(double xmin_, double xmax_, double xdiv_, double ymin_, 
     FrameYmax = ymax_;
     FrameYdiv = ystep;
     if (!canvas) return;
-    try {
-        DrawXAxis();
-        DrawYAxis();
-    } catch (const AxisFault&) {
-        // An axis that cannot be drawn (ranges that are not finite numbers) is left
-        // unfinished; the painting goes on.
-    }
+    // An axis that cannot be drawn is left unfinished, the next one not begun; the
+    // painting goes on.
+    if (DrawXAxis()) DrawYAxis();
 }
 
 namespace {
 
 // The grid values of an axis: min, min + step, ... up to max plus one hundredth of max,
-// so that the last line survives the rounding of the repeated additions.
+// so that the last line survives the rounding of the repeated additions. f returns false
+// when it cannot draw a value; so does this, at once.
 template <typename F>
-void ForEachGridValue(double min, double max, double step, F f) {
+bool ForEachGridValue(double min, double max, double step, F f) {
     const double limit = max + max * 0.01;
     for (double v = min; v <= limit;) {
-        f(v);
+        if (!f(v)) return false;
         const double next = v + step;
-        if (!(next > v)) throw AxisFault{}; // the sum no longer moves: it would never end
+        if (!(next > v)) return false; // the sum no longer moves: it would never end
         v = next;
     }
-}
-
-int PixelOrFault(double v) {
-    int p = 0;
-    if (!RoundToPixel(v, p)) throw AxisFault{};
-    return p;
+    return true;
 }
 
 } // namespace
 
-void TDiagram::DrawXAxis() {
+bool TDiagram::DrawXAxis() {
     const int th = canvas->TextHeight("W");
     canvas->SetTextAlign(HAlign::Center, VAlign::Top);
     const int decimals = LabelDecimals(FrameXmin, FrameXdiv);
     const int bottom = PlotTop + PlotHeight;
-    ForEachGridValue(FrameXmin, FrameXmax, FrameXdiv, [&](double v) {
-        const int x = PixelOrFault(PlotWidth * ((v - FrameXmin) / (FrameXmax - FrameXmin))) + PlotLeft;
+    const bool drawn = ForEachGridValue(FrameXmin, FrameXmax, FrameXdiv, [&](double v) {
+        int x = 0;
+        if (!RoundToPixel(PlotWidth * ((v - FrameXmin) / (FrameXmax - FrameXmin)), x)) return false;
+        x += PlotLeft;
         canvas->Line(x, bottom, x, PlotTop);
         canvas->Text(x, bottom + 4, LabelText(v, decimals, 3));
+        return true;
     });
+    if (!drawn) return false;
     canvas->Line(PlotLeft, bottom, PlotLeft + PlotWidth, bottom);
     if (!captionX.empty()) canvas->Text(PlotWidth / 2 + PlotLeft, bottom + 2 * th, captionX);
+    return true;
 }
 
-void TDiagram::DrawYAxis() {
+bool TDiagram::DrawYAxis() {
     const int tw = canvas->TextWidth("W");
     const int th = canvas->TextHeight("W");
     canvas->SetTextAlign(HAlign::Right, VAlign::Baseline);
     const int decimals = LabelDecimals(FrameYmin, FrameYdiv);
-    ForEachGridValue(FrameYmin, FrameYmax, FrameYdiv, [&](double v) {
-        const int y = PlotTop + PlotHeight - PixelOrFault(PlotHeight * ((v - FrameYmin) / (FrameYmax - FrameYmin)));
+    const bool drawn = ForEachGridValue(FrameYmin, FrameYmax, FrameYdiv, [&](double v) {
+        int p = 0;
+        if (!RoundToPixel(PlotHeight * ((v - FrameYmin) / (FrameYmax - FrameYmin)), p)) return false;
+        const int y = PlotTop + PlotHeight - p;
         canvas->Line(PlotLeft, y, PlotLeft + PlotWidth, y);
         canvas->Text(PlotLeft - tw, y, LabelText(v, decimals, 4));
+        return true;
     });
+    if (!drawn) return false;
     canvas->Line(PlotLeft, PlotTop, PlotLeft, PlotTop + PlotHeight);
     canvas->SetTextAlign(HAlign::Center, VAlign::Bottom);
     if (!captionY.empty()) canvas->VerticalText(PlotLeft - 2 * th, PlotHeight / 2 + PlotTop, captionY);
+    return true;
 }
 
 int TDiagram::DataToPixelX(double x) const {

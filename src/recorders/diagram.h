@@ -103,8 +103,9 @@ private:
     void RepaintIfChanged(double& field, double v);
     void RepaintIfChanged(TColor& field, TColor v);
     void DrawGrid(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_);
-    void DrawXAxis();
-    void DrawYAxis();
+    // False when the axis could not be finished (ranges that are not finite numbers).
+    bool DrawXAxis();
+    bool DrawYAxis();
     void DrawMarker(int px, int py);
     void Drawn();
 

@@ -124,7 +124,8 @@ template <size_t N> int EntryOf(const char* const (&names)[N], const std::string
 }
 
 struct Reader {
-    MeasurementReading result;
+    Measurement value;
+    std::string error; // "Zeile 5: keine Zahl"
     int lineNo = 0;
     bool haveRecorder = false, haveTimeBase = false, haveChannel = false, haveSpeed = false;
     bool columnsSeen = false;
@@ -133,12 +134,11 @@ struct Reader {
     char field = ';';
 
     bool Fail(const std::string& why) {
-        result.ErrorLine = lineNo;
-        result.Error = why;
+        error = "Zeile " + std::to_string(lineNo) + ": " + why;
         return false;
     }
 
-    MeasurementHeader& Header() { return result.Value.Header; }
+    MeasurementHeader& Header() { return value.Header; }
 
     bool HeaderLine(const std::string& key, const std::string& value) {
         MeasurementHeader& h = Header();
@@ -177,8 +177,8 @@ struct Reader {
         const std::string body = Trimmed(line.substr(1));
         if (columnsSeen) {
             if (body == "Vergleich") {
-                if (newBlockPending || result.Value.Blocks.empty()) referencePending = true;
-                else result.Value.Blocks.back().Reference = true;
+                if (newBlockPending || value.Blocks.empty()) referencePending = true;
+                else value.Blocks.back().Reference = true;
             } else if (body.rfind("Durchlauf:", 0) == 0) {
                 newBlockPending = true;
             }
@@ -226,7 +226,7 @@ struct Reader {
                     return Fail(std::string("Bit E").append(1, static_cast<char>('0' + bit)).append(" passt nicht zum Byte"));
             break;
         }
-        auto& blocks = result.Value.Blocks;
+        auto& blocks = value.Blocks;
         if (newBlockPending || blocks.empty()) {
             blocks.push_back({referencePending, {}});
             newBlockPending = referencePending = false;
@@ -245,7 +245,7 @@ struct Reader {
             return true;
         }
         if (Trimmed(line).empty()) {
-            if (columnsSeen && !result.Value.Blocks.empty()) newBlockPending = true;
+            if (columnsSeen && !value.Blocks.empty()) newBlockPending = true;
             return true;
         }
         if (line[0] == '#') return Comment(line);
@@ -354,28 +354,28 @@ std::string MeasurementText(const Measurement& m, char decimalSeparator) {
     return out.str();
 }
 
-MeasurementReading ReadMeasurement(const std::string& bytes) {
+Result<Measurement> ReadMeasurement(const std::string& bytes) {
     Reader reader;
     size_t from = 0;
     while (from < bytes.size()) {
         const size_t end = bytes.find('\n', from);
         const bool ended = end != std::string::npos;
-        if (!reader.Take(bytes.substr(from, ended ? end - from : std::string::npos), ended)) return reader.result;
+        if (!reader.Take(bytes.substr(from, ended ? end - from : std::string::npos), ended))
+            return Status::Failed(reader.error);
         from = ended ? end + 1 : bytes.size();
     }
     if (reader.lineNo == 0) {
         reader.lineNo = 1;
         reader.Fail("keine Messung von Turbo Kelvara 2000");
-        return reader.result;
+        return Status::Failed(reader.error);
     }
     if (!reader.columnsSeen) {
         // The line after the last; a file without a last line end has none, so it names its last.
         if (bytes.back() == '\n') ++reader.lineNo;
         reader.Fail("keine Spaltenzeile");
-        return reader.result;
+        return Status::Failed(reader.error);
     }
-    reader.result.Ok = true;
-    return reader.result;
+    return std::move(reader.value);
 }
 
 std::string LocalIsoTime(long long secondsSinceEpoch) {

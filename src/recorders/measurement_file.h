@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+
 namespace kelvara {
 
 // A recording as it leaves the program in a file, the same for all three recorders:
@@ -66,18 +68,11 @@ private:
 // The whole file of a measurement; an empty block list gives the header alone.
 std::string MeasurementText(const Measurement& m, char decimalSeparator);
 
-// What reading a file found: the measurement, or the line that stopped it and why.
-struct MeasurementReading {
-    bool Ok = false;
-    Measurement Value;
-    int ErrorLine = 0;      // 1-based
-    std::string Error;      // German, UTF-8, e.g. "keine Zahl"
-};
-
-// Reads both field separators and both decimal marks. A last line without its line end
+// The measurement a file holds, or the line that stopped the reading and why, in German
+// and UTF-8: "Zeile 5: keine Zahl". Reads both field separators and both decimal marks. A last line without its line end
 // is taken only when it is complete; a sweep with more rows than the recorder holds, an
 // unknown recorder or setting, or a value that does not parse is an error.
-MeasurementReading ReadMeasurement(const std::string& bytes);
+Result<Measurement> ReadMeasurement(const std::string& bytes);
 
 // The most rows one block of the recorder can hold.
 int MaxRows(const MeasurementHeader& header);

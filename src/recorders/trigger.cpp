@@ -47,12 +47,15 @@ Result<Trigger> ParseTrigger(const std::string& text, double fullScaleVolts) {
         t.input = n[0] - '0';
         return t;
     }
-    if (text.size() < 3 || (text[0] != 'A' && text[0] != 'B') || (text[1] != '>' && text[1] != '<'))
+    // '+' and '-' say rising and falling without the shell's redirection signs.
+    const bool rises = text.size() >= 2 && (text[1] == '>' || text[1] == '+');
+    const bool falls = text.size() >= 2 && (text[1] == '<' || text[1] == '-');
+    if (text.size() < 3 || (text[0] != 'A' && text[0] != 'B') || (!rises && !falls))
         return Status::Failed("erwartet A>U, A<U, B>U, B<U oder E0 bis E7");
     const Result<double> v = ParseVolts(text.substr(2));
     if (!v) return Status::Failed("keine Spannung");
     if (*v > fullScaleVolts) return Status::Failed("Spannung außerhalb des Messbereichs");
-    t.kind = text[1] == '>' ? Trigger::Kind::Rises : Trigger::Kind::Falls;
+    t.kind = rises ? Trigger::Kind::Rises : Trigger::Kind::Falls;
     t.input = text[0] == 'A' ? 1 : 2;
     t.volts = *v;
     return t;

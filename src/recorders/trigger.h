@@ -27,7 +27,8 @@ struct Trigger {
 // A voltage as the user types it, with a decimal comma or point; nothing else around it.
 Result<double> ParseVolts(const std::string& text);
 
-// "A>U", "A<U", "B>U", "B<U" (U in volts within 0..fullScaleVolts) or "E<n>" (n 0..7).
+// "A>U", "A<U", "B>U", "B<U" (U in volts within 0..fullScaleVolts; "A+U", "A-U" ... for
+// rising and falling alike) or "E<n>" (n 0..7).
 // The reason names what is wrong, in German, for the user.
 Result<Trigger> ParseTrigger(const std::string& text, double fullScaleVolts);
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "cli/record_options.h"
+#include "cli/option_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvara::cli;

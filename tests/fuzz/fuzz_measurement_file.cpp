@@ -72,20 +72,25 @@ bool SameRecording(const Measurement& a, const Measurement& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const MeasurementReading read = ReadMeasurement(bytes);
-    if (!read.Ok) {
+    const Result<Measurement> read = ReadMeasurement(bytes);
+    if (!read.ok()) {
         // Lines as an editor counts them: after a last line end comes an empty line.
         const long lines = std::count(bytes.begin(), bytes.end(), '\n') + 1;
-        if (read.ErrorLine < 1 || read.ErrorLine > lines || !KnownReason(read.Error)) std::abort();
+        // "Zeile N: reason"
+        const std::string& m = read.message();
+        const size_t colon = m.find(": ");
+        if (m.rfind("Zeile ", 0) != 0 || colon == std::string::npos) std::abort();
+        const long line = std::strtol(m.substr(6, colon - 6).c_str(), nullptr, 10);
+        if (line < 1 || line > lines || !KnownReason(m.substr(colon + 2))) std::abort();
         return 0;
     }
-    for (const MeasurementBlock& b : read.Value.Blocks)
-        if (b.Rows.empty() || static_cast<int>(b.Rows.size()) > MaxRows(read.Value.Header)) std::abort();
+    for (const MeasurementBlock& b : read->Blocks)
+        if (b.Rows.empty() || static_cast<int>(b.Rows.size()) > MaxRows(read->Header)) std::abort();
     for (const char decimal : {',', '.'}) {
-        const std::string text = MeasurementText(read.Value, decimal);
-        const MeasurementReading back = ReadMeasurement(text);
-        if (!back.Ok || !SameRecording(back.Value, read.Value)) std::abort();
-        if (MeasurementText(back.Value, decimal) != text) std::abort();
+        const std::string text = MeasurementText(*read, decimal);
+        const Result<Measurement> back = ReadMeasurement(text);
+        if (!back.ok() || !SameRecording(*back, *read)) std::abort();
+        if (MeasurementText(*back, decimal) != text) std::abort();
     }
     return 0;
 }

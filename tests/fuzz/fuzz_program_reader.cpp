@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ProgramFileContent read = ReadProgramFile("/proc/self/fd/" + std::to_string(fd));
     ::close(fd);
     const ProgramFileContent parsed = ParseProgramFile(bytes);
-    if (read.status != parsed.status || read.lines != parsed.lines) std::abort();
+    if (read.ok() != parsed.ok() || read.code() != parsed.code() || read.value_or({}) != parsed.value_or({}))
+        std::abort();
     return 0;
 }

@@ -4,14 +4,14 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "app/analog_meter.h"
-#include "app/app_font.h"
-#include "app/bit_page.h"
-#include "app/diagram_widget.h"
-#include "app/io_page.h"
-#include "app/main_window.h"
-#include "app/xy_page.h"
-#include "app/yt_page.h"
+#include "app/charts/analog_meter.h"
+#include "app/pages/app_font.h"
+#include "app/pages/bit_page.h"
+#include "app/charts/diagram_widget.h"
+#include "app/pages/io_page.h"
+#include "app/window/main_window.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/yt_page.h"
 #include "doubles/fake_clock.h"
 #include "gui/io_fixtures.h"
 #include "gui/page_alone.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/analog_meter.h"
+#include "app/charts/analog_meter.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;

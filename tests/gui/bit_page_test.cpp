@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/bit_page.h"
-#include "app/diagram_widget.h"
-#include "app/io_page.h"
-#include "app/main_window.h"
+#include "app/pages/bit_page.h"
+#include "app/charts/diagram_widget.h"
+#include "app/pages/io_page.h"
+#include "app/window/main_window.h"
 #include "doubles/fake_clock.h"
 #include "gui/page_alone.h"
 #include "gui/window_on.h"

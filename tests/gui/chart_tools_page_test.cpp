@@ -11,11 +11,11 @@
 #include <functional>
 #include <QtTest>
 
-#include "app/bit_page.h"
-#include "app/chart_tools_host.h"
-#include "app/diagram_widget.h"
-#include "app/xy_page.h"
-#include "app/yt_page.h"
+#include "app/pages/bit_page.h"
+#include "app/charts/chart_tools_host.h"
+#include "app/charts/diagram_widget.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/yt_page.h"
 #include "gui/page_alone.h"
 #include "widgets/rx_switch.h"
 #include "widgets/text.h"

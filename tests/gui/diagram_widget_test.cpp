@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/diagram_widget.h"
+#include "app/charts/diagram_widget.h"
 #include "widgets/qt_surface.h"
 
 using namespace kelvara;

@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/app_font.h"
-#include "app/io_page.h"
-#include "app/main_window.h"
-#include "app/program_page.h"
-#include "app/run_tab.h"
-#include "app/xy_page.h"
-#include "app/yt_page.h"
+#include "app/pages/app_font.h"
+#include "app/pages/io_page.h"
+#include "app/window/main_window.h"
+#include "app/pages/program_page.h"
+#include "app/pages/run_tab.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/yt_page.h"
 #include "hardware/device.h"
 #include "common/clock.h"
 #include "hardware/serial_definition.h"

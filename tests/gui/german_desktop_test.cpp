@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_font.h"
-#include "app/bit_page.h"
-#include "app/diagram_widget.h"
-#include "app/main_window.h"
-#include "app/program_files.h"
-#include "app/program_page.h"
-#include "app/qt_translation.h"
-#include "app/xy_page.h"
-#include "app/yt_page.h"
+#include "app/pages/app_font.h"
+#include "app/pages/bit_page.h"
+#include "app/charts/diagram_widget.h"
+#include "app/window/main_window.h"
+#include "app/files/program_files.h"
+#include "app/pages/program_page.h"
+#include "app/window/qt_translation.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/yt_page.h"
 #include "common/german_c_numbers.h"
 #include "gui/modal_answer.h"
 #include "doubles/fake_clock.h"
@@ -155,7 +155,7 @@ private slots:
         form.bitPage()->timedd->setCurrentIndex(timeBase);
         form.bitPage()->timeddChange(timeBase);
         for (const auto& [page, name] : {std::pair{2, "YTDiagram"}, std::pair{3, "xydiagram"}, std::pair{4, "dddiagram"}}) {
-            form.SetActivePage(page);
+            form.SetActivePage(AllPages[page]);
             QApplication::processEvents();
             auto* chart = form.findChild<DiagramWidget*>(name);
             QVERIFY(chart);
@@ -249,7 +249,7 @@ private slots:
         TForm1 form(clock, {});
         form.show();
         ProgramFiles& files = form.programPage()->files();
-        QCOMPARE(files.LoadProgramFile(loaded), ProgramFileStatus::Accepted);
+        QVERIFY(files.LoadProgramFile(loaded).ok());
         const QString high = form.findChild<QListWidget*>("ListBox1")->item(4)->text();
         QCOMPARE(high.mid(10, 2), QString::fromUtf8("\u20AC\u0081"));
         QVERIFY(files.SaveProgramFile(saved));

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/analog_meter.h"
-#include "app/diagram_widget.h"
-#include "app/main_window.h"
+#include "app/charts/analog_meter.h"
+#include "app/charts/diagram_widget.h"
+#include "app/window/main_window.h"
 #include "common/clock.h"
 #include "integration/box_process.h"
 #include "gui/search_place.h"

@@ -7,9 +7,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/app_font.h"
-#include "app/help_window.h"
-#include "app/main_window.h"
+#include "app/pages/app_font.h"
+#include "app/window/help_window.h"
+#include "app/window/main_window.h"
 #include "doubles/fake_clock.h"
 
 using namespace kelvara;

@@ -1,9 +1,9 @@
 // The poll's switches and lamps when controls come and go.
 #include <QtTest>
 
-#include "app/app_font.h"
-#include "app/io_page.h"
-#include "app/station.h"
+#include "app/pages/app_font.h"
+#include "app/pages/io_page.h"
+#include "app/station/station.h"
 #include "hardware/device.h"
 #include "doubles/fake_clock.h"
 #include "widgets/am_adv_led.h"

@@ -11,11 +11,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/app_font.h"
-#include "app/main_window.h"
-#include "app/xy_page.h"
-#include "app/program_page.h"
-#include "app/run_tab.h"
+#include "app/pages/app_font.h"
+#include "app/window/main_window.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/program_page.h"
+#include "app/pages/run_tab.h"
 #include "doubles/fake_clock.h"
 #include "gui/modal_answer.h"
 #include "widgets/rx_label.h"
@@ -37,7 +37,7 @@ QWidget* ControlOf(QWidget* w) {
 void ForEveryPage(TForm1& form, const std::function<void(const QString&, QWidget*)>& visit) {
     auto* pc2 = form.findChild<QTabWidget*>("PageControl2");
     for (int p = 0; p < form.PageControl1->count(); ++p) {
-        form.SetActivePage(p);
+        form.SetActivePage(AllPages[p]);
         QApplication::processEvents();
         QWidget* page = form.PageControl1->widget(p);
         if (p != 5) {
@@ -146,7 +146,7 @@ private slots:
     }
 
     void shiftF10OpensTheListMenuExceptDuringARun() {
-        form->SetActivePage(5);
+        form->SetActivePage(WindowPage::Program);
         ProgramPage* page = form->programPage();
         page->ListBox1->setFocus(Qt::TabFocusReason);
         Press(Qt::SHIFT | Qt::Key_F10);
@@ -159,7 +159,7 @@ private slots:
     }
 
     void ctrlNBeginsANewProgram() {
-        form->SetActivePage(5);
+        form->SetActivePage(WindowPage::Program);
         QListWidget* list = form->programPage()->ListBox1;
         list->insertItem(1, " Uhr Start");
         AnswerNextModal([](QWidget* w) {
@@ -180,7 +180,7 @@ private slots:
     void f5StartsAndShiftF5StopsTheProgramOnAnyPage() {
         QFETCH(int, page);
         for (int i = 0; i < kEndless.size(); ++i) form->programPage()->ListBox1->insertItem(1 + i, kEndless[i]);
-        form->SetActivePage(page);
+        form->SetActivePage(AllPages[page]);
         RunTab* run = form->runTab();
         Press(Qt::Key_F5);
         QVERIFY(run->runner()->IsRunning());

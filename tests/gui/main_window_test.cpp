@@ -7,10 +7,10 @@
 
 #include <QListWidget>
 
-#include "app/about_page.h"
-#include "app/app_font.h"
-#include "app/main_window.h"
-#include "app/program_page.h"
+#include "app/pages/about_page.h"
+#include "app/pages/app_font.h"
+#include "app/window/main_window.h"
+#include "app/pages/program_page.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/rx_label.h"
 #include "doubles/fake_clock.h"
@@ -148,7 +148,7 @@ private slots:
         FakeClock clock;
         TForm1 form(clock, {});
         form.show();
-        form.SetActivePage(5);
+        form.SetActivePage(WindowPage::Program);
         QCOMPARE(form.PageControl1->currentIndex(), 5);
         QVERIFY(form.Timer1->isActive());
     }
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(form.font().pointSize(), 8);
         QCOMPARE(QFontInfo(form.StatusBar1->font()).family(), QString("Liberation Sans"));
         for (int page : {0, 1}) {
-            form.SetActivePage(page);
+            form.SetActivePage(AllPages[page]);
             QApplication::processEvents();
             const QImage shown = form.PageControl1->widget(page)->grab().toImage();
             QCOMPARE(shown.pixelColor(1, 1), QColor(212, 208, 200));

@@ -21,15 +21,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_font.h"
-#include "app/bit_page.h"
-#include "app/diagram_widget.h"
-#include "app/main_window.h"
-#include "app/measurement_files.h"
-#include "app/program_files.h"
-#include "app/program_page.h"
-#include "app/xy_page.h"
-#include "app/yt_page.h"
+#include "app/pages/app_font.h"
+#include "app/pages/bit_page.h"
+#include "app/charts/diagram_widget.h"
+#include "app/window/main_window.h"
+#include "app/files/measurement_files.h"
+#include "app/files/program_files.h"
+#include "app/pages/program_page.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/yt_page.h"
 #include "doubles/fake_clock.h"
 #include "gui/modal_answer.h"
 #include "integration/box_process.h"
@@ -220,13 +220,13 @@ private slots:
             return lines;
         }();
         QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("dauer.csv")));
-        const MeasurementReading r = ReadMeasurement(Contents(t.Path("dauer.csv")).toStdString());
-        QVERIFY(r.Ok);
-        QCOMPARE(r.Value.Blocks.size(), size_t(3));
-        QCOMPARE(r.Value.Blocks[0].Rows.size(), size_t(50));
-        QCOMPARE(r.Value.Blocks[1].Rows.size(), size_t(50));
-        QCOMPARE(r.Value.Blocks[2].Rows.size(), size_t(p->recorder().YtCount));
-        QCOMPARE(r.Value.Blocks[1].Rows[0].Seconds, 0.0);
+        const Result<Measurement> r = ReadMeasurement(Contents(t.Path("dauer.csv")).toStdString());
+        QVERIFY(r.ok());
+        QCOMPARE(r->Blocks.size(), size_t(3));
+        QCOMPARE(r->Blocks[0].Rows.size(), size_t(50));
+        QCOMPARE(r->Blocks[1].Rows.size(), size_t(50));
+        QCOMPARE(r->Blocks[2].Rows.size(), size_t(p->recorder().YtCount));
+        QCOMPARE(r->Blocks[1].Rows[0].Seconds, 0.0);
         QVERIFY(Contents(t.Path("dauer.csv")).contains("\r\n\r\n# Durchlauf: 3\r\n"));
 
         // A new start by hand begins a new recording.
@@ -238,7 +238,7 @@ private slots:
         }
         p->ytswitch->setStateOn(false);
         QVERIFY(w.files.SaveMeasurement(RecorderKind::Yt, t.Path("neu.csv")));
-        QCOMPARE(ReadMeasurement(Contents(t.Path("neu.csv")).toStdString()).Value.Blocks.size(), size_t(1));
+        QCOMPARE(ReadMeasurement(Contents(t.Path("neu.csv")).toStdString())->Blocks.size(), size_t(1));
 
         Window opened;
         QVERIFY(opened.files.OpenMeasurement(t.Path("dauer.csv")));
@@ -296,7 +296,7 @@ private slots:
         opened.form.ytPage()->PopupMenu2->findChild<QAction*>("VergleichLoeschenItem")->trigger();
         QVERIFY(opened.files.SaveMeasurement(RecorderKind::Yt, t.Path("alone.csv")));
         QVERIFY(!Contents(t.Path("alone.csv")).contains("Vergleich"));
-        QCOMPARE(ReadMeasurement(Contents(t.Path("alone.csv")).toStdString()).Value.Blocks.size(), size_t(1));
+        QCOMPARE(ReadMeasurement(Contents(t.Path("alone.csv")).toStdString())->Blocks.size(), size_t(1));
     }
 
     void aFileOfAnotherRecorderSwitchesToItsPageWithItsSettings() {
@@ -358,10 +358,10 @@ private slots:
             const char* reason;
         } cases[] = {{fifo, "keine Datei"}, {large, "zu groß: 100 MB, höchstens 16 MB"}};
         for (const auto& c : cases) {
-            Measurement m;
-            QString error;
             // Opening the FIFO for reading would wait for a writer for ever.
-            QVERIFY(!MeasurementFiles::ReadMeasurementFile(c.path, m, error));
+            const Result<Measurement> read = MeasurementFiles::ReadMeasurementFile(c.path);
+            QVERIFY(!read);
+            const QString error = QString::fromStdString(read.message());
             QVERIFY2(error.contains(c.path) && error.contains(QString::fromUtf8(c.reason)), qPrintable(error));
         }
     }
@@ -441,7 +441,7 @@ private slots:
 
         AnswerMessageBox("Ja", nullptr, [&] { AnswerFileDialog(t.Path("gerettet.csv")); });
         QVERIFY(w.form.close());
-        QVERIFY(ReadMeasurement(Contents(t.Path("gerettet.csv")).toStdString()).Ok);
+        QVERIFY(ReadMeasurement(Contents(t.Path("gerettet.csv")).toStdString()).ok());
 
         Window again;
         again.RecordYt(0);

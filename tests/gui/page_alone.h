@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <cstdint>
 
-#include "app/station.h"
+#include "app/station/station.h"
 #include "doubles/fake_clock.h"
 
 namespace kelvara::gui {

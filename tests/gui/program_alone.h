@@ -1,7 +1,7 @@
 #pragma once
-#include "app/program_page.h"
-#include "app/run_tab.h"
-#include "app/station.h"
+#include "app/pages/program_page.h"
+#include "app/pages/run_tab.h"
+#include "app/station/station.h"
 #include "doubles/fake_clock.h"
 
 namespace kelvara::gui {

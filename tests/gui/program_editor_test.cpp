@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "app/command_tabs.h"
-#include "app/program_page.h"
+#include "app/pages/command_tabs.h"
+#include "app/pages/program_page.h"
 #include "doubles/fake_clock.h"
 #include "gui/program_alone.h"
 #include "widgets/tag.h"

@@ -28,13 +28,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/command_tabs.h"
-#include "app/file_names.h"
-#include "app/file_size_signal.h"
-#include "app/main_window.h"
-#include "app/program_files.h"
-#include "app/program_page.h"
-#include "app/run_tab.h"
+#include "app/pages/command_tabs.h"
+#include "app/files/file_names.h"
+#include "app/files/file_size_signal.h"
+#include "app/window/main_window.h"
+#include "app/files/program_files.h"
+#include "app/pages/program_page.h"
+#include "app/pages/run_tab.h"
 #include "gui/modal_answer.h"
 #include "doubles/fake_clock.h"
 
@@ -410,7 +410,7 @@ private slots:
         } else if (state == "gespeichert") {
             QVERIFY(files->SaveProgramFile(Path("a.kvp")));
         } else if (state == "geladen") {
-            QCOMPARE(files->LoadProgramFile(other), ProgramFileStatus::Accepted);
+            QVERIFY(files->LoadProgramFile(other).ok());
         }
         QVERIFY(!files->IsChanged());
         // A question would be the first modal box; the open dialog must come instead.
@@ -487,7 +487,7 @@ private slots:
         ClickOk(7);
         const QStringList before = Lines(list);
         const QString title = form->windowTitle();
-        const bool accepted = files->LoadProgramFile(path) == ProgramFileStatus::Accepted;
+        const bool accepted = files->LoadProgramFile(path).ok();
         QCOMPARE(accepted, !lines.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
         if (accepted) {
@@ -521,7 +521,8 @@ private slots:
         const QStringList before = Lines(list);
         QString message;
         AnswerMessageBox(&message);
-        QCOMPARE(files->LoadProgramFile(Path(name)), ProgramFileStatus::ReadError);
+        const Status loaded = files->LoadProgramFile(Path(name));
+        QVERIFY(!loaded.ok() && RefusalOf(loaded) == ProgramFileRefusal::ReadError);
         QVERIFY2(message.contains(Path(name)) && message.contains(reason), qPrintable(message));
         QCOMPARE(Lines(list), before);
         QCOMPARE(form->windowTitle(), QString("TurboKelvara 2000"));

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/main_window.h"
-#include "app/program_files.h"
-#include "app/program_page.h"
-#include "app/run_tab.h"
+#include "app/window/main_window.h"
+#include "app/files/program_files.h"
+#include "app/pages/program_page.h"
+#include "app/pages/run_tab.h"
 #include "common/clock.h"
 
 using namespace kelvara;

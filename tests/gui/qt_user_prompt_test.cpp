@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "app/qt_user_prompt.h"
+#include "app/seams/qt_user_prompt.h"
 
 using namespace kelvara::gui;
 

@@ -3,16 +3,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/program_page.h"
-#include "app/qt_key_state.h"
-#include "app/run_tab.h"
+#include "app/window/main_window.h"
+#include "app/pages/program_page.h"
+#include "app/seams/qt_key_state.h"
+#include "app/pages/run_tab.h"
 #include "doubles/fake_clock.h"
 #include "gui/program_alone.h"
 
@@ -325,15 +326,30 @@ private slots:
         }
     }
 
+    // Under the sanitizer build a queued step that ran on the gone window's controls fails
+    // the test; here it shows as the next window's run going wrong.
     void closingTheWindowDuringARunEndsTheRunnerCleanly() {
         FakeClock clock;
         auto form = Window(clock, kEndless);
         RunTab* run = form->runTab();
+        const QPointer<QPlainTextEdit> memo = run->Memo1;
         run->RxSlider1->setValue(5);
         run->ButtonRUN->click();
         QTRY_VERIFY(run->runner()->StepsRun() > 20);
+        QVERIFY(run->runner()->IsRunning());
         form.reset();
-        QTest::qWait(50); // a step still queued for the gone window must not run
+        QVERIFY(memo.isNull());
+        // Every call the runner queued before it ended is delivered now, or dropped.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        auto next = Window(clock, {"Schreibe 7"});
+        RunTab* again = next->runTab();
+        again->RxSlider1->setValue(5);
+        again->ButtonRUN->click();
+        QTRY_COMPARE(again->ButtonRUN->text(), QString("&Start"));
+        QCOMPARE(again->runner()->StepsRun(), 3u);
+        QCOMPARE(again->Memo1->toPlainText(), QString("7"));
     }
 };
 

@@ -3,15 +3,15 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/analog_meter.h"
-#include "app/app_font.h"
-#include "app/diagram_widget.h"
-#include "app/io_page.h"
-#include "app/main_window.h"
-#include "app/station.h"
+#include "app/charts/analog_meter.h"
+#include "app/pages/app_font.h"
+#include "app/charts/diagram_widget.h"
+#include "app/pages/io_page.h"
+#include "app/window/main_window.h"
+#include "app/station/station.h"
 #include "widgets/text.h"
-#include "app/xy_page.h"
-#include "app/yt_page.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/yt_page.h"
 #include "hardware/hardware_kind.h"
 #include "hardware/hardware_status_text.h"
 #include "doubles/fake_clock.h"

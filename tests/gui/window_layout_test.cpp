@@ -7,12 +7,12 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/app_font.h"
-#include "app/bit_page.h"
-#include "app/main_window.h"
+#include "app/pages/app_font.h"
+#include "app/pages/bit_page.h"
+#include "app/window/main_window.h"
 #include "doubles/fake_clock.h"
-#include "app/xy_page.h"
-#include "app/yt_page.h"
+#include "app/pages/xy_page.h"
+#include "app/pages/yt_page.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/rx_switch.h"
 
@@ -110,7 +110,7 @@ private slots:
         TForm1 form(clock, {});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.SetActivePage(5);
+        form.SetActivePage(WindowPage::Program);
         QApplication::processEvents();
         auto* pc2 = form.findChild<QTabWidget*>("PageControl2");
         auto* rows = form.findChild<MultiLineTabs*>("PageControl2Rows");
@@ -142,7 +142,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QSize start = form.size();
-        form.SetActivePage(5);
+        form.SetActivePage(WindowPage::Program);
         QApplication::processEvents();
         // Showing the page with its rows of tabs must not push the window beyond its size.
         QCOMPARE(form.size(), start);
@@ -156,7 +156,7 @@ private slots:
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.SetActivePage(5);
+        form.SetActivePage(WindowPage::Program);
         auto* list = form.findChild<QListWidget*>("ListBox1");
         auto* pc2 = form.findChild<QTabWidget*>("PageControl2");
         list->setFocus();

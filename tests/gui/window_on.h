@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <cstdint>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "doubles/fake_clock.h"
 
 namespace kelvara::gui {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <qpa/qplatformwindow.h>
 
-#include "app/analog_meter.h"
-#include "app/app_font.h"
-#include "app/diagram_widget.h"
-#include "app/main_window.h"
-#include "app/window_zoom.h"
+#include "app/charts/analog_meter.h"
+#include "app/pages/app_font.h"
+#include "app/charts/diagram_widget.h"
+#include "app/window/main_window.h"
+#include "app/window/window_zoom.h"
 #include "doubles/fake_clock.h"
 #include "widgets/rx_switch.h"
 
@@ -103,7 +103,7 @@ private slots:
     void theKeysAndTheCtrlWheelStepTheZoomOfTheWholeWindow() {
         Window w;
         auto* list = w.form.findChild<QListWidget*>("ListBox1");
-        w.form.SetActivePage(5);
+        w.form.SetActivePage(WindowPage::Program);
         w.Settle();
         struct Step {
             const char* what;
@@ -135,7 +135,7 @@ private slots:
 
     void atTwiceTheZoomTheWindowAndEachControlTakeTwiceTheirPixels() {
         Window w;
-        w.form.SetActivePage(1);
+        w.form.SetActivePage(WindowPage::InputsOutputs);
         w.Settle();
         auto* meter = w.form.findChild<AnalogMeter*>("Anal1");
         auto* sw = w.form.findChild<TRxSwitch*>("RxSwitch3");
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(Covers(meter->Picture().size(), meterPlace.size(), scale));
         QCOMPARE(Shot(*meter), meter->Picture().convertToFormat(QImage::Format_RGB32));
 
-        w.form.SetActivePage(2);
+        w.form.SetActivePage(WindowPage::YtRecorder);
         w.Settle();
         auto* chart = w.form.findChild<DiagramWidget*>("YTDiagram");
         QVERIFY(Covers(chart->image().size(), chart->size(), scale));
@@ -171,7 +171,7 @@ private slots:
 
     void theTextGrowsWithTheZoom() {
         Window w;
-        w.form.SetActivePage(1);
+        w.form.SetActivePage(WindowPage::InputsOutputs);
         w.Settle();
         auto* button = w.form.findChild<QPushButton*>("HardFind");
         // The height of the dark text in the button, in device pixels.
@@ -200,7 +200,7 @@ private slots:
         for (QTimer* t : w.form.findChildren<QTimer*>()) t->stop();
         std::vector<QImage> before;
         for (int page = 0; page < w.form.PageControl1->count(); ++page) {
-            w.form.SetActivePage(page);
+            w.form.SetActivePage(AllPages[page]);
             w.Settle();
             before.push_back(Shot(w.form));
         }
@@ -208,13 +208,13 @@ private slots:
             w.zoom().Apply(percent);
             w.Settle();
             for (int page = 0; page < w.form.PageControl1->count(); ++page) {
-                w.form.SetActivePage(page);
+                w.form.SetActivePage(AllPages[page]);
                 w.Settle();
             }
         }
         QCOMPARE(NativeSize(w.form), before.front().size());
         for (int page = 0; page < w.form.PageControl1->count(); ++page) {
-            w.form.SetActivePage(page);
+            w.form.SetActivePage(AllPages[page]);
             w.Settle();
             QVERIFY2(Shot(w.form) == before[page], qPrintable(w.form.PageControl1->tabText(page)));
         }

@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/diagram_widget.h"
-#include "app/io_page.h"
-#include "app/main_window.h"
+#include "app/charts/diagram_widget.h"
+#include "app/pages/io_page.h"
+#include "app/window/main_window.h"
 #include "gui/page_alone.h"
 #include "gui/window_on.h"
-#include "app/xy_page.h"
+#include "app/pages/xy_page.h"
 #include "doubles/fake_clock.h"
 #include "gui/german_user.h"
 #include "widgets/color_combo_box.h"

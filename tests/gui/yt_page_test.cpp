@@ -8,9 +8,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/diagram_widget.h"
-#include "app/main_window.h"
-#include "app/yt_page.h"
+#include "app/charts/diagram_widget.h"
+#include "app/window/main_window.h"
+#include "app/pages/yt_page.h"
 #include "doubles/fake_clock.h"
 #include "gui/page_alone.h"
 #include "gui/window_on.h"

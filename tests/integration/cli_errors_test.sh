@@ -34,6 +34,11 @@ run seconds without value|kelvara-cli run: --max-seconds: der Wert fehlt; erlaub
 run negative seconds|kelvara-cli run: --max-seconds -1: erlaubt sind 0 bis 31536000|$cli run @leer.kvp --max-seconds -1
 run unknown option|kelvara-cli run: unbekannte Angabe "--schnell": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei|$cli run @leer.kvp --schnell
 run second file|kelvara-cli run: zweite Programmdatei "@b.kvp": erlaubt ist eine|$cli run @leer.kvp @b.kvp
+record value missing|kelvara-cli record yt: --time-base: der Wert fehlt; erlaubt sind 0 bis 22|$cli record yt --simulation --time-base
+record text value missing|kelvara-cli record bit: --trigger: der Wert fehlt|$cli record bit --simulation --trigger
+record flag with a value|kelvara-cli record xy: ungültige Angabe "--simulation=1"|$cli record xy --simulation=1
+pretrigger without trigger|kelvara-cli record yt: --pretrigger 10: ein Vorlauf braucht eine Auslösung (--trigger)|$cli record yt --simulation --pretrigger 10
+detect after the options|kelvara-cli detect: unerwartetes Argument "--confirm": erlaubt sind --confirm und --help|$cli detect -- --confirm
 box option without value|kelvara-box: --kind: der Wert fehlt (siehe --help)|$box --kind
 box stray argument|kelvara-box: unbekanntes Argument sios: erlaubt sind --kind ART, --link PFAD, --baud RATE, --usb N, --versuch NAME, --param NAME=WERT und --help|$box sios
 box unknown experiment|kelvara-box: unbekannter Versuch "xyz": erlaubt sind rc, temperatur, ampel, pendel, generator und aufzug|$box --kind sios --link @tty --versuch xyz

@@ -3,12 +3,14 @@
 // the simulation when it is unplugged.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -108,13 +110,22 @@ constexpr int BitRequestsBeforeTheStep = 80;
 
 struct CountingBox {
     explicit CountingBox(const std::string& folder)
-        : box(folder, 0, [this](const std::string&) { ++requests; }) {}
+        : box(folder, 0, [this](const std::string&) {
+              std::lock_guard lock(mutex);
+              ++requests;
+              asked.notify_all();
+          }) {}
     void StepAfterRequests(int n, const std::function<void(UsbBoxServer&)>& step) {
         // Bounded, so that a command that ended early fails the test rather than hanging it.
-        for (int waited = 0; requests < n && waited < 20000; ++waited) ::usleep(1000);
+        {
+            std::unique_lock lock(mutex);
+            asked.wait_for(lock, std::chrono::seconds(20), [&] { return requests >= n; });
+        }
         step(box);
     }
-    std::atomic<int> requests{0};
+    std::mutex mutex;
+    std::condition_variable asked;
+    int requests = 0;
     UsbBoxServer box;
 };
 
@@ -123,32 +134,36 @@ double Seconds(const std::string& line) { return std::stod(line.substr(0, line.f
 
 } // namespace
 
+// Both spellings of a rising edge; the second needs no quotes in a shell.
 TEST(RecordCliOnUsbBox, YtTriggeredOnARisingEdgeKeepsTheVorlaufWithNegativeTimes) {
-    TempFolder folder;
-    CountingBox counting(folder.path);
-    ASSERT_TRUE(counting.box.Start());
-    counting.box.SetAnalog(1, 20);
-    counting.box.RunInBackground();
+    for (const char* rising : {"'A>2,5'", "A+2,5"}) {
+        SCOPED_TRACE(rising);
+        TempFolder folder;
+        CountingBox counting(folder.path);
+        ASSERT_TRUE(counting.box.Start());
+        counting.box.SetAnalog(1, 20);
+        counting.box.RunInBackground();
 
-    // 1 s, 50 samples of 20 ms; half of them from before the trigger.
-    Cli cli(folder.path, "yt --time-base 0 --channel A --trigger 'A>2,5' --pretrigger 50");
-    counting.StepAfterRequests(YtRequestsBeforeTheStep, [](UsbBoxServer& b) { b.SetAnalog(1, 204); });
-    std::vector<std::string> lines;
-    for (std::string l; (l = cli.Line()) != "<end>";) lines.push_back(l);
-    EXPECT_EQ(cli.Finish(), 0);
-    // The ring holds 25 samples whatever the pace; how many follow within the other half
-    // second depends on the machine's load, never more than the sweep's capacity.
-    ASSERT_GT(lines.size(), 26u);
-    EXPECT_LE(lines.size(), 50u);
-    for (size_t i = 0; i < 25; ++i) {
-        EXPECT_LT(Seconds(lines[i]), 0) << lines[i];
-        EXPECT_EQ(Value(lines[i]), "0.39") << i;
-    }
-    EXPECT_EQ(lines[25], "0.00\t4.00"); // the first sample above 2.5 V is the trigger
-    for (size_t i = 26; i < lines.size(); ++i) {
-        EXPECT_GT(Seconds(lines[i]), 0) << lines[i];
-        EXPECT_LT(Seconds(lines[i]), 0.5) << lines[i];
-        EXPECT_EQ(Value(lines[i]), "4.00");
+        // 1 s, 50 samples of 20 ms; half of them from before the trigger.
+        Cli cli(folder.path, std::string("yt --time-base 0 --channel A --trigger ") + rising + " --pretrigger 50");
+        counting.StepAfterRequests(YtRequestsBeforeTheStep, [](UsbBoxServer& b) { b.SetAnalog(1, 204); });
+        std::vector<std::string> lines;
+        for (std::string l; (l = cli.Line()) != "<end>";) lines.push_back(l);
+        EXPECT_EQ(cli.Finish(), 0);
+        // The ring holds 25 samples whatever the pace; how many follow within the other half
+        // second depends on the machine's load, never more than the sweep's capacity.
+        ASSERT_GT(lines.size(), 26u);
+        EXPECT_LE(lines.size(), 50u);
+        for (size_t i = 0; i < 25; ++i) {
+            EXPECT_LT(Seconds(lines[i]), 0) << lines[i];
+            EXPECT_EQ(Value(lines[i]), "0.39") << i;
+        }
+        EXPECT_EQ(lines[25], "0.00\t4.00"); // the first sample above 2.5 V is the trigger
+        for (size_t i = 26; i < lines.size(); ++i) {
+            EXPECT_GT(Seconds(lines[i]), 0) << lines[i];
+            EXPECT_LT(Seconds(lines[i]), 0.5) << lines[i];
+            EXPECT_EQ(Value(lines[i]), "4.00");
+        }
     }
 }
 

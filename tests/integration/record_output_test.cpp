@@ -107,16 +107,16 @@ TEST(RecordOutput, CtrlCLeavesAFileOfCompleteLinesOneBlockPerSweep) {
     const std::string bytes = Contents(file);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    const MeasurementReading r = ReadMeasurement(bytes);
-    ASSERT_TRUE(r.Ok) << r.ErrorLine << ": " << r.Error;
-    EXPECT_EQ(r.Value.Header.Recorder, RecorderKind::Yt);
-    EXPECT_EQ(r.Value.Header.Channel, 1);
-    EXPECT_EQ(r.Value.Header.TimeBaseEntry, 0);
-    EXPECT_EQ(r.Value.Header.Hardware, "Keine, Simulation");
-    ASSERT_GE(r.Value.Blocks.size(), 2u); // a sweep interrupted before its first sample leaves no block
+    const Result<Measurement> r = ReadMeasurement(bytes);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->Header.Recorder, RecorderKind::Yt);
+    EXPECT_EQ(r->Header.Channel, 1);
+    EXPECT_EQ(r->Header.TimeBaseEntry, 0);
+    EXPECT_EQ(r->Header.Hardware, "Keine, Simulation");
+    ASSERT_GE(r->Blocks.size(), 2u); // a sweep interrupted before its first sample leaves no block
     for (size_t b = 0; b < 2; ++b) {
         const auto want = Fields(sweeps[b]);
-        const auto& got = r.Value.Blocks[b].Rows;
+        const auto& got = r->Blocks[b].Rows;
         ASSERT_EQ(got.size(), want.size()) << "sweep " << b;
         for (size_t i = 0; i < got.size(); ++i) {
             // The text line gives the time to the hundredth, as "%.2f" rounds it.
@@ -139,24 +139,24 @@ TEST(RecordOutput, AnUnpluggedBoxLeavesTheFileWholeAsTheLinesWentOn) {
     Cli cli({"LC_ALL=C", "KELVARA_USB_DIR=" + folder.path}, {"xy", "--speed", "0", "--points", "5", "--output", file});
     std::vector<std::string> lines{cli.Line()};
     // What is on standard output is in the file already.
-    const MeasurementReading early = ReadMeasurement(Contents(file));
-    ASSERT_TRUE(early.Ok) << early.Error;
-    ASSERT_EQ(early.Value.Blocks.at(0).Rows.size(), 1u);
-    EXPECT_DOUBLE_EQ(early.Value.Blocks[0].Rows[0].A, 2.0);
+    const Result<Measurement> early = ReadMeasurement(Contents(file));
+    ASSERT_TRUE(early.ok()) << early.message();
+    ASSERT_EQ(early->Blocks.at(0).Rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(early->Blocks[0].Rows[0].A, 2.0);
     box.Unplug();
     for (std::string l; (l = cli.Line()) != "<end>";) lines.push_back(l);
     EXPECT_EQ(cli.Finish(), 0);
     ASSERT_EQ(lines.size(), 5u);
 
-    const MeasurementReading r = ReadMeasurement(Contents(file));
-    ASSERT_TRUE(r.Ok) << r.Error;
-    EXPECT_EQ(r.Value.Header.Hardware, "CompuLab USB#0");
-    EXPECT_EQ(r.Value.Header.SpeedEntry, 0);
+    const Result<Measurement> r = ReadMeasurement(Contents(file));
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->Header.Hardware, "CompuLab USB#0");
+    EXPECT_EQ(r->Header.SpeedEntry, 0);
     const auto want = Fields(lines);
-    ASSERT_EQ(r.Value.Blocks.at(0).Rows.size(), want.size());
+    ASSERT_EQ(r->Blocks.at(0).Rows.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_DOUBLE_EQ(r.Value.Blocks[0].Rows[i].A, want[i][0]);
-        EXPECT_DOUBLE_EQ(r.Value.Blocks[0].Rows[i].B, want[i][1]);
+        EXPECT_DOUBLE_EQ(r->Blocks[0].Rows[i].A, want[i][0]);
+        EXPECT_DOUBLE_EQ(r->Blocks[0].Rows[i].B, want[i][1]);
     }
 }
 
@@ -176,11 +176,11 @@ TEST(RecordOutput, ADashWritesTheFileFormatToStandardOutputInTheUsersSeparators)
         for (std::string l; (l = cli.Line()) != "<end>";) all += l + "\n";
         EXPECT_EQ(cli.Finish(), 0);
         EXPECT_NE(all.find("\n" + c.columns + "\n"), std::string::npos) << all.substr(0, 300);
-        const MeasurementReading r = ReadMeasurement(all);
-        ASSERT_TRUE(r.Ok) << r.ErrorLine << ": " << r.Error;
-        ASSERT_EQ(r.Value.Blocks.size(), 2u);
-        EXPECT_GE(r.Value.Blocks[1].Rows.size(), 10u);
-        EXPECT_DOUBLE_EQ(r.Value.Blocks[1].Rows[0].Seconds, 0.0);
+        const Result<Measurement> r = ReadMeasurement(all);
+        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_EQ(r->Blocks.size(), 2u);
+        EXPECT_GE(r->Blocks[1].Rows.size(), 10u);
+        EXPECT_DOUBLE_EQ(r->Blocks[1].Rows[0].Seconds, 0.0);
     }
 }
 

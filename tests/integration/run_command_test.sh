@@ -100,7 +100,17 @@ record bit --simulation --time-base -1|kelvara-cli record bit: --time-base -1: e
 record bit --simulation --sweeps 99999999999|kelvara-cli record bit: --sweeps 99999999999: erlaubt sind 0 bis 1073741824
 record xy --simulation --speed 5|kelvara-cli record xy: --speed 5: erlaubt sind 0 bis 4
 record xy --simulation --points 0|kelvara-cli record xy: --points 0: erlaubt sind 1 bis 8190
+run $examples/lauflicht.kvp --simulation --max-seconds 0x10|kelvara-cli run: --max-seconds 0x10: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --max-seconds=1,5,0|kelvara-cli run: --max-seconds 1,5,0: erlaubt sind 0 bis 31536000
+run $examples/lauflicht.kvp --simulation --turbo=+1|kelvara-cli run: --turbo +1: erlaubt sind 0 bis 5
+record yt --simulation --time-base=0x3|kelvara-cli record yt: --time-base 0x3: erlaubt sind 0 bis 22
 CASES
+# The options' other forms: --name=value, "--" before a file name that begins with a dash,
+# and a decimal comma as a German desktop writes it.
+cp "$examples/lauflicht.kvp" "$work/-lauflicht.kvp"
+expect_run "--name=value and --" 0 "$lauflicht" "$cli" run --simulation --turbo=5 -- "$work/-lauflicht.kvp"
+expect_run "--max-seconds with a comma" 3 "" env LC_ALL=de_DE.UTF-8 "$cli" run "$work/endlos.kvp" --simulation \
+    --turbo 5 --max-seconds 0,5
 expect_run "a year is still allowed" 0 "$lauflicht" "$cli" run "$examples/lauflicht.kvp" --simulation --turbo 5 --max-seconds 31536000
 
 # Control bytes reach a terminal only as visible characters; a pipe gets them as they are.

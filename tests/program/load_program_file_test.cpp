@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "interpreter_fixture.h"
+#include "program/program_file_outcome.h"
 #include "program/load_program_file.h"
 
 using namespace kelvara;
+using namespace kelvara::test;
 using kelvara::test::InterpreterRig;
 
 namespace {
@@ -35,7 +37,7 @@ TEST_F(LoadProgramFileTest, AnAcceptedFileReplacesTheProgramAndTheNextStepBegins
     rig.Step();
     rig.Step();
     const auto path = Write("a.wkt", "[Wekta]\r\nLine=10\r\n\r\nPROGRAMM\r\n Schreibe Zahl\r\nENDE.\r\n");
-    EXPECT_EQ(LoadProgramFile(path, rig.list, rig.interpreter).status, ProgramFileStatus::Accepted);
+    EXPECT_EQ(OutcomeOf(LoadProgramFile(path, rig.list, rig.interpreter)), Outcome::Accepted);
     EXPECT_EQ(rig.list.Lines(), (std::vector<std::string>{"PROGRAMM", " Schreibe Zahl", "ENDE."}));
     EXPECT_TRUE(rig.list.IsSelected(0));
     EXPECT_EQ(rig.interpreter.CurrentLine, 0);
@@ -47,11 +49,11 @@ TEST_F(LoadProgramFileTest, ARefusedOrMissingFileChangesNothing) {
     const struct {
         const char* name;
         const char* bytes; // nullptr: the file does not exist
-        ProgramFileStatus expect;
+        Outcome expect;
     } cases[] = {
-        {"plain.kvp", "PROGRAMM\r\nENDE.\r\n", ProgramFileStatus::NoHeader},
-        {"noprogram.kvp", "[Wekta]\r\nDatei=\r\n", ProgramFileStatus::NoProgramLine},
-        {"missing.kvp", nullptr, ProgramFileStatus::ReadError},
+        {"plain.kvp", "PROGRAMM\r\nENDE.\r\n", Outcome::NoHeader},
+        {"noprogram.kvp", "[Wekta]\r\nDatei=\r\n", Outcome::NoProgramLine},
+        {"missing.kvp", nullptr, Outcome::ReadError},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,11 +62,11 @@ TEST_F(LoadProgramFileTest, ARefusedOrMissingFileChangesNothing) {
         rig.Step();
         const std::string path = c.bytes ? Write(c.name, c.bytes) : (dir / c.name).string();
         const ProgramFileContent result = LoadProgramFile(path, rig.list, rig.interpreter);
-        EXPECT_EQ(result.status, c.expect);
+        EXPECT_EQ(OutcomeOf(result), c.expect);
         EXPECT_EQ(rig.list.Count(), 3);
         EXPECT_EQ(rig.interpreter.CurrentLine, 2);
-        if (c.expect == ProgramFileStatus::ReadError) {
-            EXPECT_FALSE(result.error.empty());
+        if (c.expect == Outcome::ReadError) {
+            EXPECT_FALSE(result.message().empty());
         }
     }
 }
@@ -76,13 +78,13 @@ TEST_F(LoadProgramFileTest, AHostsOwnRestartRunsOnceAfterTheFileReplacedTheProgr
     std::vector<int> countAtRestart;
     const auto restart = [&] { countAtRestart.push_back(list.Count()); };
 
-    EXPECT_EQ(LoadProgramFile(refused, list, restart).status, ProgramFileStatus::NoHeader);
+    EXPECT_EQ(OutcomeOf(LoadProgramFile(refused, list, restart)), Outcome::NoHeader);
     EXPECT_TRUE(countAtRestart.empty());
-    EXPECT_EQ(LoadProgramFile(accepted, list, restart).status, ProgramFileStatus::Accepted);
+    EXPECT_EQ(OutcomeOf(LoadProgramFile(accepted, list, restart)), Outcome::Accepted);
     EXPECT_EQ(countAtRestart, std::vector<int>{3}); // after the lines were replaced
     // A host without a restart of its own still gets the file.
     list.Clear();
-    EXPECT_EQ(LoadProgramFile(accepted, list, std::function<void()>()).status, ProgramFileStatus::Accepted);
+    EXPECT_EQ(OutcomeOf(LoadProgramFile(accepted, list, std::function<void()>())), Outcome::Accepted);
     EXPECT_EQ(list.Count(), 3);
 }
 

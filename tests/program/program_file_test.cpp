@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "program/program_file_outcome.h"
 #include "program/line_list.h"
 #include "program/program_file.h"
 
 using namespace kelvara;
+using namespace kelvara::test;
 
 namespace {
 
@@ -22,7 +24,7 @@ std::string Slurp(const std::filesystem::path& p) {
 struct ParseCase {
     const char* name;
     std::string bytes;
-    ProgramFileStatus status;
+    Outcome status;
     std::vector<std::string> lines;
 };
 
@@ -31,29 +33,29 @@ class ParseProgramFileCases : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseProgramFileCases, TestsTheHeaderAndDropsWhatStandsBeforeProgramm) {
     const auto& c = GetParam();
     const auto content = ParseProgramFile(c.bytes);
-    EXPECT_EQ(content.status, c.status);
-    EXPECT_EQ(content.lines, c.lines);
+    EXPECT_EQ(OutcomeOf(content), c.status);
+    EXPECT_EQ(LinesOf(content), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramFile, ParseProgramFileCases,
     ::testing::Values(
         ParseCase{"saved", "[Wekta]\r\nDatei=\r\nLine=10\r\nPROGRAMM\r\n \tZahl = 5\r\nENDE.\r\n",
-                  ProgramFileStatus::Accepted, {"PROGRAMM", " \tZahl = 5", "ENDE."}},
+                  Outcome::Accepted, {"PROGRAMM", " \tZahl = 5", "ENDE."}},
         ParseCase{"junk before", "[Wekta]\r\n\r\nfoo=bar\r\nirgendwas\r\nPROGRAMM \r\nPROGRAMM\r\nENDE.",
-                  ProgramFileStatus::Accepted, {"PROGRAMM", "ENDE."}},
-        ParseCase{"unix line ends", "[Wekta]\nPROGRAMM\nENDE.\n", ProgramFileStatus::Accepted,
+                  Outcome::Accepted, {"PROGRAMM", "ENDE."}},
+        ParseCase{"unix line ends", "[Wekta]\nPROGRAMM\nENDE.\n", Outcome::Accepted,
                   {"PROGRAMM", "ENDE."}},
-        ParseCase{"empty lines kept", "[Wekta]\r\nPROGRAMM\r\n\r\nENDE.\r\n", ProgramFileStatus::Accepted,
+        ParseCase{"empty lines kept", "[Wekta]\r\nPROGRAMM\r\n\r\nENDE.\r\n", Outcome::Accepted,
                   {"PROGRAMM", "", "ENDE."}},
-        ParseCase{"umlaut bytes kept", "[Wekta]\r\nPROGRAMM\r\n Ausg\xE4nge = 5\r\n", ProgramFileStatus::Accepted,
+        ParseCase{"umlaut bytes kept", "[Wekta]\r\nPROGRAMM\r\n Ausg\xE4nge = 5\r\n", Outcome::Accepted,
                   {"PROGRAMM", " Ausg\xE4nge = 5"}},
-        ParseCase{"other header name", "[Wexyz]\r\nPROGRAMM\r\n", ProgramFileStatus::Accepted, {"PROGRAMM"}},
-        ParseCase{"small letters", "[wekta]\r\nPROGRAMM\r\n", ProgramFileStatus::NoHeader, {}},
-        ParseCase{"no header", "PROGRAMM\r\nENDE.\r\n", ProgramFileStatus::NoHeader, {}},
-        ParseCase{"empty file", "", ProgramFileStatus::NoHeader, {}},
-        ParseCase{"header only", "[Wekta]\r\nDatei=\r\n", ProgramFileStatus::NoProgramLine, {}},
-        ParseCase{"programm in other case", "[Wekta]\r\nProgramm\r\n", ProgramFileStatus::NoProgramLine, {}}),
+        ParseCase{"other header name", "[Wexyz]\r\nPROGRAMM\r\n", Outcome::Accepted, {"PROGRAMM"}},
+        ParseCase{"small letters", "[wekta]\r\nPROGRAMM\r\n", Outcome::NoHeader, {}},
+        ParseCase{"no header", "PROGRAMM\r\nENDE.\r\n", Outcome::NoHeader, {}},
+        ParseCase{"empty file", "", Outcome::NoHeader, {}},
+        ParseCase{"header only", "[Wekta]\r\nDatei=\r\n", Outcome::NoProgramLine, {}},
+        ParseCase{"programm in other case", "[Wekta]\r\nProgramm\r\n", Outcome::NoProgramLine, {}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
@@ -79,16 +81,16 @@ TEST(ProgramFile, SavedThenReadGivesTheSameLinesByteForByte) {
         out << ComposeProgramFile(program);
     }
     const auto content = ReadProgramFile(file.string());
-    ASSERT_EQ(content.status, ProgramFileStatus::Accepted);
-    EXPECT_EQ(content.lines, program);
-    EXPECT_EQ(ComposeProgramFile(content.lines), Slurp(file));
+    ASSERT_EQ(OutcomeOf(content), Outcome::Accepted);
+    EXPECT_EQ(LinesOf(content), program);
+    EXPECT_EQ(ComposeProgramFile(LinesOf(content)), Slurp(file));
     std::filesystem::remove_all(dir);
 }
 
 TEST(ProgramFile, AMissingFileIsAReadErrorWithTheSystemsReason) {
     const auto content = ReadProgramFile("/nonexistent/dir/nothing.kvp");
-    EXPECT_EQ(content.status, ProgramFileStatus::ReadError);
-    EXPECT_FALSE(content.error.empty());
+    EXPECT_EQ(OutcomeOf(content), Outcome::ReadError);
+    EXPECT_FALSE(content.message().empty());
 }
 
 // Files that are read before anything else is looked at; made on disk, the large ones
@@ -126,17 +128,17 @@ TEST_F(RefusedFiles, AFileOverTheLimitIsRefusedWithItsSizeWhateverItHolds) {
     };
     for (const auto& c : cases) {
         const auto content = ReadProgramFile(Sparse(c.name, c.start, c.size));
-        EXPECT_EQ(content.status, ProgramFileStatus::ReadError) << c.name;
-        EXPECT_EQ(content.error, c.reason) << c.name;
-        EXPECT_TRUE(content.lines.empty()) << c.name;
+        EXPECT_EQ(OutcomeOf(content), Outcome::ReadError) << c.name;
+        EXPECT_EQ(content.message(), c.reason) << c.name;
+        EXPECT_TRUE(LinesOf(content).empty()) << c.name;
     }
 }
 
 TEST_F(RefusedFiles, AFileAtTheLimitIsStillRead) {
     const auto content = ReadProgramFile(Sparse("limit.kvp", "[Wekta]\r\nPROGRAMM\r\n", kProgramFileLimit));
-    ASSERT_EQ(content.status, ProgramFileStatus::Accepted);
-    ASSERT_EQ(content.lines.size(), 2u);
-    EXPECT_EQ(content.lines[1].size(), static_cast<size_t>(kProgramFileLimit) - 19) << "the zero bytes";
+    ASSERT_EQ(OutcomeOf(content), Outcome::Accepted);
+    ASSERT_EQ(LinesOf(content).size(), 2u);
+    EXPECT_EQ(LinesOf(content)[1].size(), static_cast<size_t>(kProgramFileLimit) - 19) << "the zero bytes";
 }
 
 TEST(ProgramFile, MoreLinesThanTheLimitAreRefusedAndNothingIsKept) {
@@ -144,13 +146,13 @@ TEST(ProgramFile, MoreLinesThanTheLimitAreRefusedAndNothingIsKept) {
     // Lines before "PROGRAMM" do not count; from it on, the limit holds exactly.
     const std::string atLimit = header + std::string(kProgramLineLimit - 1, '\n');
     const auto accepted = ParseProgramFile(atLimit);
-    ASSERT_EQ(accepted.status, ProgramFileStatus::Accepted);
-    EXPECT_EQ(accepted.lines.size(), kProgramLineLimit);
+    ASSERT_EQ(OutcomeOf(accepted), Outcome::Accepted);
+    EXPECT_EQ(LinesOf(accepted).size(), kProgramLineLimit);
 
     const auto refused = ParseProgramFile(atLimit + "\n");
-    EXPECT_EQ(refused.status, ProgramFileStatus::ReadError);
-    EXPECT_EQ(refused.error, "zu lang: 100001 Zeilen, h\xc3\xb6" "chstens 100000 Zeilen");
-    EXPECT_TRUE(refused.lines.empty());
+    EXPECT_EQ(OutcomeOf(refused), Outcome::ReadError);
+    EXPECT_EQ(refused.message(), "zu lang: 100001 Zeilen, h\xc3\xb6" "chstens 100000 Zeilen");
+    EXPECT_TRUE(LinesOf(refused).empty());
 }
 
 TEST_F(RefusedFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
@@ -158,17 +160,17 @@ TEST_F(RefusedFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/urandom")}) {
         const auto content = ReadProgramFile(path);
-        EXPECT_EQ(content.status, ProgramFileStatus::ReadError) << path;
-        EXPECT_EQ(content.error, "keine Datei") << path;
+        EXPECT_EQ(OutcomeOf(content), Outcome::ReadError) << path;
+        EXPECT_EQ(content.message(), "keine Datei") << path;
     }
-    EXPECT_EQ(ReadProgramFile(dir.string()).error, std::strerror(EISDIR)) << "a folder keeps the system's reason";
+    EXPECT_EQ(ReadProgramFile(dir.string()).message(), std::strerror(EISDIR)) << "a folder keeps the system's reason";
 }
 
 TEST(ProgramFile, ApplyingReplacesTheListAndSelectsLineZero) {
     VectorLineList list({"PROGRAMM", " alt", "ENDE."});
     list.SetSelected(2, true);
     list.SetCurrentLine(2);
-    ApplyProgramFile(ParseProgramFile("[Wekta]\r\nPROGRAMM\r\n Zahl = 1\r\nENDE.\r\n"), list);
+    ApplyProgramFile(*ParseProgramFile("[Wekta]\r\nPROGRAMM\r\n Zahl = 1\r\nENDE.\r\n"), list);
     EXPECT_EQ(list.Lines(), (std::vector<std::string>{"PROGRAMM", " Zahl = 1", "ENDE."}));
     EXPECT_EQ(list.CurrentLine(), 0);
     EXPECT_TRUE(list.IsSelected(0));

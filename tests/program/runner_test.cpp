@@ -258,11 +258,21 @@ TEST(Runner, AFailingStepEndsTheRunInOrderAndStartStillWorks) {
 }
 
 TEST(Runner, EndsItsThreadWhileAStepWaitsForTheMainThread) {
-    auto rig = std::make_unique<RunnerRig>(Program({"Wiederhole", "Bis Zahl = 1"}));
-    rig->runner.ButtonRUNClick();
-    rig->queue.RunPending(1000); // the next step is being handed over now
-    rig.reset();                 // must return, and no step runs any more
-    SUCCEED();
+    // The queue and the program outlive the runner, so that what follows its end shows.
+    InterpreterRig program(Program({"Wiederhole", "\tZahl + 1", "Bis Zahl = 0"}));
+    FakeDisplay display;
+    FakeMenu menu;
+    StepQueue queue;
+    auto runner = std::make_unique<Runner>(program.output, program.list, display, menu, program.interpreter, queue);
+    runner->RxSlider1Change(5);
+    runner->BatchMs = 0;
+    runner->ButtonRUNClick();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(queue.RunPending(10000)); // the next step is being handed over now
+    const int counted = program.interpreter.Zahl;
+    EXPECT_GT(counted, 0);
+    runner.reset(); // returns with the step still waiting: the test would hang otherwise
+    EXPECT_FALSE(queue.RunPending(10000)); // nothing is handed over any more, at once
+    EXPECT_EQ(program.interpreter.Zahl, counted);
 }
 
 TEST(Runner, EndsItsThreadDuringALongPause) {

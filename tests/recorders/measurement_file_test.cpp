@@ -38,7 +38,7 @@ std::string Crlf(std::string text) {
     return out;
 }
 
-MeasurementReading Read(const std::string& lfText) { return ReadMeasurement(Crlf(lfText)); }
+Result<Measurement> Read(const std::string& lfText) { return ReadMeasurement(Crlf(lfText)); }
 
 void ExpectSameRows(const std::vector<MeasurementRow>& got, const std::vector<MeasurementRow>& want) {
     ASSERT_EQ(got.size(), want.size());
@@ -88,12 +88,12 @@ TEST(MeasurementFile, TheColumnsFollowTheRecorderAndTheLocale) {
         const std::string text = MeasurementText({c.header, {{false, {c.row}}}}, c.decimal);
         EXPECT_NE(text.find("\r\n" + c.settingLine + "\r\n" + c.columns + "\r\n" + c.data + "\r\n"), std::string::npos)
             << text;
-        const MeasurementReading back = ReadMeasurement(text);
-        ASSERT_TRUE(back.Ok) << back.Error;
-        EXPECT_EQ(back.Value.Header.Recorder, c.header.Recorder);
-        EXPECT_EQ(back.Value.Header.Channel, c.header.Channel);
-        EXPECT_EQ(back.Value.Header.TimeBaseEntry, c.header.TimeBaseEntry);
-        EXPECT_EQ(back.Value.Header.SpeedEntry, c.header.SpeedEntry);
+        const Result<Measurement> back = ReadMeasurement(text);
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back->Header.Recorder, c.header.Recorder);
+        EXPECT_EQ(back->Header.Channel, c.header.Channel);
+        EXPECT_EQ(back->Header.TimeBaseEntry, c.header.TimeBaseEntry);
+        EXPECT_EQ(back->Header.SpeedEntry, c.header.SpeedEntry);
     }
 }
 
@@ -110,22 +110,22 @@ TEST(MeasurementFile, SweepsAndComparisonsComeBackAsTheirBlocksInBothLocales) {
         const std::string text = MeasurementText(m, decimal);
         EXPECT_EQ(text.find("# Beginn"), std::string::npos);
         EXPECT_NE(text.find("\r\n\r\n# Durchlauf: 3\r\n"), std::string::npos);
-        const MeasurementReading back = ReadMeasurement(text);
-        ASSERT_TRUE(back.Ok) << back.Error;
-        EXPECT_EQ(back.Value.Header.Hardware, "Keine, Simulation");
-        ASSERT_EQ(back.Value.Blocks.size(), m.Blocks.size());
+        const Result<Measurement> back = ReadMeasurement(text);
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back->Header.Hardware, "Keine, Simulation");
+        ASSERT_EQ(back->Blocks.size(), m.Blocks.size());
         for (size_t b = 0; b < m.Blocks.size(); ++b) {
-            EXPECT_EQ(back.Value.Blocks[b].Reference, m.Blocks[b].Reference) << "block " << b;
-            ExpectSameRows(back.Value.Blocks[b].Rows, m.Blocks[b].Rows);
+            EXPECT_EQ(back->Blocks[b].Reference, m.Blocks[b].Reference) << "block " << b;
+            ExpectSameRows(back->Blocks[b].Rows, m.Blocks[b].Rows);
         }
-        EXPECT_EQ(ShownBlock(back.Value), &back.Value.Blocks[2]);
+        EXPECT_EQ(ShownBlock(*back), &back->Blocks[2]);
     }
 }
 
 TEST(MeasurementFile, ReadingTakesEitherSeparatorWithEitherDecimalMarkAndBareLineFeeds) {
     const char* const lines[] = {"1,25;3.5", "1.25;3,5", "1.25,3.5", "1,25;3,5"};
     for (const char* line : lines) {
-        const MeasurementReading r = ReadMeasurement(std::string("# Turbo Kelvara 2000 Messung\n"
+        const Result<Measurement> r = ReadMeasurement(std::string("# Turbo Kelvara 2000 Messung\n"
                                                                  "# Schreiber: TY-Schreiber\n"
                                                                  "# Zeitbasis:  10 Sekunden\n"
                                                                  "# Kanal: A-Eingang\n") +
@@ -133,8 +133,8 @@ TEST(MeasurementFile, ReadingTakesEitherSeparatorWithEitherDecimalMarkAndBareLin
                                                           ? "t in s;U_A in V\n"
                                                           : "t in s,U_A in V\n") +
                                                      line + "\n");
-        ASSERT_TRUE(r.Ok) << line << ": " << r.Error;
-        ExpectSameRows(r.Value.Blocks.at(0).Rows, {{1.25, 3.5, 0, 0}});
+        ASSERT_TRUE(r.ok()) << line << ": " << r.message();
+        ExpectSameRows(r->Blocks.at(0).Rows, {{1.25, 3.5, 0, 0}});
     }
 }
 
@@ -162,13 +162,12 @@ TEST(MeasurementFile, NumbersReadToTheNearestDoubleOrAreRefused) {
         {"+1", false, 0},
     };
     for (const auto& c : cases) {
-        const MeasurementReading r = Read(head + c.a + ";1\n");
-        ASSERT_EQ(r.Ok, c.ok) << c.a.substr(0, 40);
+        const Result<Measurement> r = Read(head + c.a + ";1\n");
+        ASSERT_EQ(r.ok(), c.ok) << c.a.substr(0, 40);
         if (c.ok) {
-            EXPECT_DOUBLE_EQ(r.Value.Blocks.at(0).Rows.at(0).A, c.value) << c.a.substr(0, 40);
+            EXPECT_DOUBLE_EQ(r->Blocks.at(0).Rows.at(0).A, c.value) << c.a.substr(0, 40);
         } else {
-            EXPECT_EQ(r.ErrorLine, 5);
-            EXPECT_EQ(r.Error, "keine Zahl");
+            EXPECT_EQ(r.message(), "Zeile 5: keine Zahl");
         }
     }
 }
@@ -184,9 +183,9 @@ TEST(MeasurementFile, AFileCutOffInALineKeepsEveryCompleteLine) {
     } cases[] = {{withoutEnd, 2}, {inNumber, 2}, {inSeparator, 1}};
     // "2," still reads as the number 2: cut off in a value, a line keeps what it shows.
     for (const auto& c : cases) {
-        const MeasurementReading r = ReadMeasurement(c.text);
-        ASSERT_TRUE(r.Ok) << r.Error;
-        EXPECT_EQ(r.Value.Blocks.at(0).Rows.size(), c.rows);
+        const Result<Measurement> r = ReadMeasurement(c.text);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(r->Blocks.at(0).Rows.size(), c.rows);
     }
 }
 
@@ -221,13 +220,12 @@ TEST(MeasurementFile, BadInputNamesItsLine) {
         {tooMany, 5 + BitRecorder::BitBufferSamples, "mehr Messwerte, als der Schreiber fasst"},
     };
     for (const auto& c : cases) {
-        const MeasurementReading r = Read(c.text);
-        EXPECT_FALSE(r.Ok) << c.text.substr(0, 120);
-        EXPECT_EQ(r.ErrorLine, c.line) << c.error;
-        EXPECT_EQ(r.Error, c.error);
+        const Result<Measurement> r = Read(c.text);
+        EXPECT_FALSE(r.ok()) << c.text.substr(0, 120);
+        EXPECT_EQ(r.message(), "Zeile " + std::to_string(c.line) + ": " + c.error);
     }
     // One row fewer is what the recorder holds.
-    EXPECT_TRUE(Read(tooMany.substr(0, tooMany.size() - 23)).Ok);
+    EXPECT_TRUE(Read(tooMany.substr(0, tooMany.size() - 23)).ok());
 }
 
 TEST(MeasurementFile, TheWriterFlushesEachLineAsItIsTaken) {
@@ -236,7 +234,7 @@ TEST(MeasurementFile, TheWriterFlushesEachLineAsItIsTaken) {
     h.Recorder = RecorderKind::Xy;
     MeasurementWriter writer(out, h, '.');
     const size_t header = out.str().size();
-    EXPECT_TRUE(ReadMeasurement(out.str()).Ok); // a header alone is an empty measurement
+    EXPECT_TRUE(ReadMeasurement(out.str()).ok()); // a header alone is an empty measurement
     writer.Row({0, 1, 2, 0});
     EXPECT_EQ(out.str().substr(header), "1.00,2.00\r\n");
     writer.BeginBlock();
@@ -323,9 +321,9 @@ TEST(MeasurementFile, AYtSweepSavedAndOpenedIsTheSweepRecorded) {
         Sample(rs, recorded, 20);
         ASSERT_EQ(recorded.YtCount, 50);
 
-        const MeasurementReading r = ReadMeasurement(MeasurementText(TakeMeasurement(recorded, rs.scale), ','));
-        ASSERT_TRUE(r.Ok) << r.Error;
-        ShowMeasurement(r.Value, opened, os.scale);
+        const Result<Measurement> r = ReadMeasurement(MeasurementText(TakeMeasurement(recorded, rs.scale), ','));
+        ASSERT_TRUE(r.ok()) << r.message();
+        ShowMeasurement(*r, opened, os.scale);
         EXPECT_EQ(opened.TimeBaseEntry, 0);
         EXPECT_EQ(opened.ytchannel, channel);
         EXPECT_EQ(opened.YtCapacity, recorded.YtCapacity);
@@ -352,9 +350,9 @@ TEST(MeasurementFile, XyAndBitRecordingsSavedAndOpenedAreTheRecordingsMade) {
     rs.startSwitch.SetStateOn(true);
     for (int i = 0; i < 300; ++i) recorded.xytimerTimer();
     ASSERT_GT(recorded.XyCount, 100);
-    MeasurementReading r = ReadMeasurement(MeasurementText(TakeMeasurement(recorded, rs.scale), '.'));
-    ASSERT_TRUE(r.Ok) << r.Error;
-    ShowMeasurement(r.Value, opened, os.scale);
+    Result<Measurement> r = ReadMeasurement(MeasurementText(TakeMeasurement(recorded, rs.scale), '.'));
+    ASSERT_TRUE(r.ok()) << r.message();
+    ShowMeasurement(*r, opened, os.scale);
     EXPECT_EQ(opened.xytime, 3);
     EXPECT_EQ(os.timer.interval, 5000);
     EXPECT_EQ(opened.TextLines(PlainNumbers), recorded.TextLines(PlainNumbers));
@@ -370,8 +368,8 @@ TEST(MeasurementFile, XyAndBitRecordingsSavedAndOpenedAreTheRecordingsMade) {
     bitRecorded.timeddChange(1);
     Sample(bs, bitRecorded, 40);
     r = ReadMeasurement(MeasurementText(TakeMeasurement(bitRecorded), ','));
-    ASSERT_TRUE(r.Ok) << r.Error;
-    ShowMeasurement(r.Value, bitOpened);
+    ASSERT_TRUE(r.ok()) << r.message();
+    ShowMeasurement(*r, bitOpened);
     EXPECT_EQ(bitOpened.TimeBaseEntry, 1);
     EXPECT_EQ(bitOpened.TextLines(PlainNumbers), bitRecorded.TextLines(PlainNumbers));
     ExpectSamePainting(bo.Repaint(), bs.Repaint());
@@ -448,9 +446,9 @@ template <class S> void ExpectSameReferences(const References<S>& got, const Ref
 
 // Opens what the recorder saves with its references and expects it as it was recorded.
 template <class Pair> void ExpectOpenedAsRecorded(Pair& p, char decimal) {
-    const MeasurementReading r = ReadMeasurement(MeasurementText(WithReferences(p.recorded, p.rs.scale), decimal));
-    ASSERT_TRUE(r.Ok) << r.Error;
-    ShowMeasurement(r.Value, p.opened, p.os.scale);
+    const Result<Measurement> r = ReadMeasurement(MeasurementText(WithReferences(p.recorded, p.rs.scale), decimal));
+    ASSERT_TRUE(r.ok()) << r.message();
+    ShowMeasurement(*r, p.opened, p.os.scale);
     ExpectSameReferences(p.opened.Refs, p.recorded.Refs);
     EXPECT_EQ(p.opened.TextLines(PlainNumbers), p.recorded.TextLines(PlainNumbers));
     ExpectSamePainting(p.os.Repaint(), p.rs.Repaint());
@@ -492,10 +490,10 @@ TEST(MeasurementFile, XyReferencesSavedAndOpenedAreDrawnAsBefore) {
     }
     ASSERT_EQ(recorded.Refs.All().size(), 2u);
 
-    const MeasurementReading r = ReadMeasurement(MeasurementText(WithReferences(recorded, rs.scale), '.'));
-    ASSERT_TRUE(r.Ok) << r.Error;
-    ASSERT_EQ(r.Value.Blocks.size(), 3u);
-    EXPECT_EQ(ShownBlock(r.Value), &r.Value.Blocks[0]);
+    const Result<Measurement> r = ReadMeasurement(MeasurementText(WithReferences(recorded, rs.scale), '.'));
+    ASSERT_TRUE(r.ok()) << r.message();
+    ASSERT_EQ(r->Blocks.size(), 3u);
+    EXPECT_EQ(ShownBlock(*r), &r->Blocks[0]);
     ExpectOpenedAsRecorded(pair, '.');
 }
 
@@ -514,9 +512,9 @@ TEST(MeasurementFile, AFileWithoutReferencesLeavesThoseKeptAndWithMoreThanFiveOp
     // References 1..7 of one sample each, of 0.5 V .. 3.5 V on A.
     Measurement seven{h, {{false, {{0, 4, 4, 0}}}}};
     for (int n = 1; n <= 7; ++n) seven.Blocks.push_back({true, {{0, n * 0.5, 0, 0}}});
-    const MeasurementReading r = ReadMeasurement(MeasurementText(seven, ','));
-    ASSERT_TRUE(r.Ok) << r.Error;
-    ShowMeasurement(r.Value, rec, s.scale);
+    const Result<Measurement> r = ReadMeasurement(MeasurementText(seven, ','));
+    ASSERT_TRUE(r.ok()) << r.message();
+    ShowMeasurement(*r, rec, s.scale);
     ASSERT_EQ(rec.Refs.All().size(), size_t(References<YtSample>::Max));
     for (int i = 0; i < References<YtSample>::Max; ++i)
         EXPECT_EQ(rec.Refs.All()[size_t(i)][0].A, std::lround((3 + i) * 0.5 * s.scale.CountsPerVolt)) << i;

@@ -226,6 +226,8 @@ TEST(Trigger, ParsesConditionsAsTheCommandLineTakesThem) {
         {"A>2,5", Trigger::Kind::Rises, 1, 2.5}, {"A<0.5", Trigger::Kind::Falls, 1, 0.5},
         {"B>5", Trigger::Kind::Rises, 2, 5.0},   {"B<1,25", Trigger::Kind::Falls, 2, 1.25},
         {"E0", Trigger::Kind::Changes, 0, 0},    {"E7", Trigger::Kind::Changes, 7, 0},
+        {"A+2,5", Trigger::Kind::Rises, 1, 2.5}, {"A-2,5", Trigger::Kind::Falls, 1, 2.5},
+        {"B+0.5", Trigger::Kind::Rises, 2, 0.5}, {"B-5", Trigger::Kind::Falls, 2, 5.0},
     };
     for (const Ok& g : good) {
         SCOPED_TRACE(g.text);
@@ -236,7 +238,7 @@ TEST(Trigger, ParsesConditionsAsTheCommandLineTakesThem) {
         EXPECT_DOUBLE_EQ(t->volts, g.volts);
         EXPECT_EQ(t->pretriggerPercent, 0);
     }
-    for (const char* bad : {"", "A", "A>", "A>x", "A>5,1", "A>1,2,3", "A>-1", "A=2", "C>1", "E8", "E", "E01", "a>1"}) {
+    for (const char* bad : {"", "A", "A>", "A>x", "A>5,1", "A>1,2,3", "A>-1", "A=2", "A--1", "A+-1", "A+", "B-x", "A*1", "C>1", "E8", "E", "E01", "a>1"}) {
         SCOPED_TRACE(bad);
         const Result<Trigger> t = ParseTrigger(bad, 5.0);
         EXPECT_FALSE(t.ok());

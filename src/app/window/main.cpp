@@ -1,0 +1,67 @@
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/pages/app_font.h"
+#include "app/files/file_names.h"
+#include "app/window/command_line.h"
+#include "app/files/file_size_signal.h"
+#include "app/window/chart_export.h"
+#include "app/window/main_window.h"
+#include "app/window/measurement_hooks.h"
+#include "app/window/window_zoom.h"
+#include "common/clock.h"
+#include "app/window/qt_translation.h"
+
+namespace {
+
+bool DisplayAvailable() {
+#if defined(Q_OS_LINUX)
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
+    if (kelvara::gui::IsChartExport(argc, argv)) {
+        // For scripts and reports: no display needed, whatever the session has.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QApplication::setApplicationName("Turbo Kelvara 2000");
+        kelvara::gui::SetApplicationFont();
+        return kelvara::gui::ExportChart(argc, argv);
+    }
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "kelvara: Kein Bildschirm gefunden (DISPLAY ist nicht gesetzt).\n"
+                     "Starten Sie das Programm in einer grafischen Sitzung, oder unter Xvfb:\n"
+                     "  xvfb-run -a kelvara\n"
+                     "Die Tests laufen ohne Bildschirm: scripts/test.sh\n");
+        return 1;
+    }
+    kelvara::gui::IgnoreFileSizeSignal();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Turbo Kelvara 2000");
+    kelvara::gui::SetApplicationFont();
+    kelvara::gui::InstallQtGermanTranslation();
+
+    const QStringList args = kelvara::gui::CommandLineArguments(argc, argv);
+
+    kelvara::SteadyClock clock;
+    kelvara::gui::TForm1 form(clock, args);
+    form.SetSearchAfterFirstFrame(true);
+    form.windowZoom().Apply(kelvara::gui::WindowZoom::Remembered());
+    form.show();
+    kelvara::gui::ApplyMeasurementHooks(form);
+    return QApplication::exec();
+}

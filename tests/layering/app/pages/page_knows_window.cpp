@@ -1,0 +1,6 @@
+#include "app/charts/diagram_widget.h"
+#include "app/files/clipboard_copy.h"
+#include "app/pages/program_page.h"
+#include "app/station/station.h"
+#include "app/window/main_window.h"
+#include "program/runner.h"

@@ -1,0 +1,5 @@
+#include "app/seams/memo_lines.h"
+#include "app/station/station.h"
+#include "app/charts/analog_meter.h"
+#include "program/user_prompt.h"
+#include "widgets/text.h"

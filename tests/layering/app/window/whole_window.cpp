@@ -1,0 +1,7 @@
+#include "app/charts/diagram_widget.h"
+#include "app/files/program_files.h"
+#include "app/pages/io_page.h"
+#include "app/seams/memo_lines.h"
+#include "app/station/station.h"
+#include "app/window/main_window.h"
+#include "widgets/rx_switch.h"
