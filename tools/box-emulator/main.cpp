@@ -31,9 +31,10 @@ constexpr Transport kTransports[] = {
 };
 
 void Usage(std::FILE* out) {
-    std::fputs("Aufruf: kelvara-box --kind ART --link PFAD [--baud RATE] [--versuch NAME [--param NAME=WERT]...]\n"
-               "  oder: kelvara-box --kind compulab-usb --usb N [--versuch NAME [--param NAME=WERT]...]\n"
+    std::fputs("Aufruf: kelvara-box --kind ART --link PFAD [--baud RATE]\n"
+               "  oder: kelvara-box --kind compulab-usb --usb N\n"
                "  oder: kelvara-box --help | --version\n"
+               "  jede Art auch mit --versuch NAME [--param NAME=WERT]...\n"
                "\n"
                "Spielt eine Interface-Box, damit kelvara und kelvara-cli ohne Hardware\n"
                "ausprobiert und getestet werden können.\n"

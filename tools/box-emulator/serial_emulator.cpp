@@ -222,7 +222,7 @@ private:
 } // namespace
 
 void SerialUsage(std::FILE* out) {
-    std::fputs("kelvara-box --kind ART --link PFAD [--baud RATE] [--versuch NAME [--param NAME=WERT]...]\n"
+    std::fputs("kelvara-box --kind ART --link PFAD [--baud RATE]\n"
                "\n"
                "Spielt eine serielle Interface-Box auf einem Pseudo-Terminal und macht PFAD\n"
                "zu einer symbolischen Verknüpfung darauf. Einen COM-Port dorthin zeigen\n"

@@ -27,7 +27,7 @@ bool IsUsbBoxKind(const std::string& kind) { return kind == kUsbKind; }
 std::vector<std::string> UsbBoxKindNames() { return {kUsbKind}; }
 
 void UsbUsage(std::FILE* out) {
-    std::fputs("\nkelvara-box --kind compulab-usb --usb N [--versuch NAME [--param NAME=WERT]...]\n"
+    std::fputs("\nkelvara-box --kind compulab-usb --usb N\n"
                "\n"
                "Spielt eine CompuLAB am USB mit der Gerätenummer N (0..254): der Socket\n"
                "CompuLABusb_N im Ordner $KELVARA_USB_DIR (sonst $XDG_RUNTIME_DIR/kelvara-usb,\n"
