@@ -55,11 +55,7 @@ const Parameter* FindParameter(const ExperimentKind& kind, std::string_view key)
     return found;
 }
 
-Choice Refused(std::string text) {
-    Choice c;
-    c.refusal = std::move(text);
-    return c;
-}
+Status Refused(std::string text) { return Status::Failed(std::move(text)); }
 
 } // namespace
 
@@ -69,7 +65,7 @@ const ExperimentKind* FindExperiment(std::string_view name) {
     return nullptr;
 }
 
-Choice ChooseExperiment(std::string_view name, const std::vector<std::string>& assignments) {
+Result<Settings> ChooseExperiment(std::string_view name, const std::vector<std::string>& assignments) {
     const ExperimentKind* kind = FindExperiment(name);
     if (!kind) return Refused("unbekannter Versuch \"" + std::string(name) + "\": erlaubt sind " + JoinedList(Names()));
     const std::string head = "Versuch " + std::string(kind->name) + ": ";
@@ -89,10 +85,7 @@ Choice ChooseExperiment(std::string_view name, const std::vector<std::string>& a
         if (std::string why = RefusalOf(*p, text); !why.empty()) return Refused(head + why);
         settings.Set(p->key, *ParseValue(*p, text));
     }
-    Choice c;
-    c.kind = kind;
-    c.settings = settings;
-    return c;
+    return settings;
 }
 
 std::vector<std::string> ExperimentListing() {

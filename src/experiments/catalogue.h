@@ -1,10 +1,10 @@
 #pragma once
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "experiments/experiment_kind.h"
 
 namespace kelvara::experiments {
@@ -15,19 +15,11 @@ std::span<const ExperimentKind* const> Experiments();
 // The experiment of a name (in any case), or null.
 const ExperimentKind* FindExperiment(std::string_view name);
 
-// An experiment chosen with its settings, or why not (one German line, Windows-1252).
-struct Choice {
-    const ExperimentKind* kind = nullptr; // null when refused
-    std::optional<Settings> settings;
-    std::string refusal;
-    explicit operator bool() const { return kind != nullptr; }
-};
-
-// The experiment NAME with the assignments KEY=VALUE, each as ParseValue takes it. An
-// unknown experiment or parameter, or a value that does not read or is out of range,
-// refuses the whole choice, naming it and what is allowed. A key given twice counts
-// the last time.
-Choice ChooseExperiment(std::string_view name, const std::vector<std::string>& assignments);
+// The experiment NAME with the assignments KEY=VALUE, each as ParseValue takes it: its
+// settings (which know their kind). An unknown experiment or parameter, or a value that
+// does not read or is out of range, refuses the whole choice with one German line
+// (Windows-1252) naming it and what is allowed. A key given twice counts the last time.
+Result<Settings> ChooseExperiment(std::string_view name, const std::vector<std::string>& assignments);
 
 // The list of experiments with their parameters, units, defaults and ranges, as lines.
 std::vector<std::string> ExperimentListing();

@@ -17,7 +17,7 @@ TEST(DeviceExperiment, StartsFromRestAndEndsBackToThePlainSimulation) {
     DeviceExperiment host(device);
     EXPECT_FALSE(host.Running());
     std::vector<std::string> breaches;
-    host.Start(*ChooseExperiment("ampel", {}).settings, 51.0, [&](const std::string& l) { breaches.push_back(l); });
+    host.Start(*ChooseExperiment("ampel", {}), 51.0, [&](const std::string& l) { breaches.push_back(l); });
     ASSERT_TRUE(host.Running());
     EXPECT_EQ(device.GetBoxModel(), host.Current());
     EXPECT_EQ(HardwareStatusText(device), "Versuch: Fu\xDFg\xE4ngerampel mit Taster (ohne Box)");
@@ -25,7 +25,7 @@ TEST(DeviceExperiment, StartsFromRestAndEndsBackToThePlainSimulation) {
     device.WriteDigitalOutputs(4 + 16);
     EXPECT_EQ(breaches, std::vector<std::string>{"Fehler bei 2,50 s: Autos und Fu\xDFg\xE4nger haben gleichzeitig Gr\xFCn"})
         << "the time counts from the start of the experiment";
-    host.Start(*ChooseExperiment("rc", {}).settings, 51.0);
+    host.Start(*ChooseExperiment("rc", {}), 51.0);
     EXPECT_EQ(HardwareStatusText(device), "Versuch: RC-Glied: Kondensator laden und entladen (ohne Box)");
     EXPECT_EQ(device.ReadAnalogInput(1), 0) << "a new experiment starts from rest";
     host.End();
@@ -38,7 +38,7 @@ TEST(DeviceExperiment, ABoxFoundEndsItAndNoBoxKeepsIt) {
     FakeClock clock;
     Device device(clock);
     DeviceExperiment host(device);
-    host.Start(*ChooseExperiment("rc", {}).settings, 51.0);
+    host.Start(*ChooseExperiment("rc", {}), 51.0);
     EXPECT_FALSE(host.EndIfBoxFound()) << "the search found nothing";
     EXPECT_TRUE(host.Running());
     device.HardwareKind = hkCompuLabUsb;
@@ -51,7 +51,7 @@ TEST(DeviceExperiment, ABoxFoundEndsItAndNoBoxKeepsIt) {
 TEST(DeviceExperiment, EndingItLeavesAModelOfSomeoneElseInPlace) {
     FakeClock clock;
     Device device(clock);
-    Experiment other(*ChooseExperiment("generator", {}).settings, 0);
+    Experiment other(*ChooseExperiment("generator", {}), 0);
     {
         DeviceExperiment host(device);
         device.SetBoxModel(&other);

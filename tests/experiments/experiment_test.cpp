@@ -72,7 +72,7 @@ TEST(Experiment, ItStartsFromRestWhenChosen) {
     first.clock.Set(6000);
     const int charged = first.device.ReadAnalogInput(1);
     // Chosen again later, on the same clock: empty again, and one second later the same.
-    Experiment again(*ChooseExperiment("rc", {}).settings, first.clock.Peek());
+    Experiment again(*ChooseExperiment("rc", {}), first.clock.Peek());
     first.device.SetBoxModel(&again);
     EXPECT_EQ(first.device.ReadAnalogInput(1), 0);
     first.device.WriteDigitalOutputs(1);

@@ -105,21 +105,21 @@ TEST(Parameters, AChoiceIsRefusedInOneLineNamingWhatIsWrongAndWhatIsAllowed) {
         {"pendel", {"phi0=90"}, "Versuch pendel: phi0=90: erlaubt sind -80 \xB0 bis 80 \xB0"},
     };
     for (const auto& c : cases) {
-        const Choice choice = ChooseExperiment(c.name, c.params);
+        const auto choice = ChooseExperiment(c.name, c.params);
         EXPECT_FALSE(choice) << c.refusal;
-        EXPECT_EQ(choice.refusal, c.refusal);
+        EXPECT_EQ(choice.message(), c.refusal);
     }
 }
 
 TEST(Parameters, AChoiceKeepsTheValuesGivenAndTheDefaultsOfTheRest) {
-    const Choice choice = ChooseExperiment("RC", {"R=4,7k", "r=1k", "C=470u"});
-    ASSERT_TRUE(choice) << choice.refusal;
-    EXPECT_STREQ(choice.kind->name, "rc");
-    EXPECT_DOUBLE_EQ(choice.settings->Get("R"), 1e3) << "the last value given counts";
-    EXPECT_DOUBLE_EQ(choice.settings->Get("C"), 470e-6);
-    const Choice plain = ChooseExperiment("temperatur", {});
+    const auto choice = ChooseExperiment("RC", {"R=4,7k", "r=1k", "C=470u"});
+    ASSERT_TRUE(choice) << choice.message();
+    EXPECT_STREQ(choice->Kind().name, "rc");
+    EXPECT_DOUBLE_EQ(choice->Get("R"), 1e3) << "the last value given counts";
+    EXPECT_DOUBLE_EQ(choice->Get("C"), 470e-6);
+    const auto plain = ChooseExperiment("temperatur", {});
     ASSERT_TRUE(plain);
-    for (const auto& p : plain.kind->parameters) EXPECT_EQ(plain.settings->Get(p.key), p.defaultValue) << p.key;
+    for (const auto& p : plain->Kind().parameters) EXPECT_EQ(plain->Get(p.key), p.defaultValue) << p.key;
 }
 
 TEST(Parameters, TheListingNamesEveryExperimentWithItsParametersDefaultsAndRanges) {

@@ -14,7 +14,7 @@ struct RunOnDevice {
     explicit RunOnDevice(const std::string& name, const std::vector<std::string>& params = {},
                          double countsPerVolt = 51.0, uint32_t startMs = 0)
         : clock(startMs), device(clock),
-          experiment(*ChooseExperiment(name, params).settings, startMs, countsPerVolt,
+          experiment(*ChooseExperiment(name, params), startMs, countsPerVolt,
                      [this](const std::string& line) { breaches.push_back(line); }) {
         device.SetBoxModel(&experiment);
     }

@@ -26,13 +26,13 @@ std::unique_ptr<BoxExperiment> BoxExperiment::FromOptions(const Options& options
     }
     std::vector<std::string> params;
     for (const auto& p : options.params) params.push_back(Utf8ToCp1252(p));
-    const experiments::Choice choice = experiments::ChooseExperiment(Utf8ToCp1252(it->second), params);
+    const auto choice = experiments::ChooseExperiment(Utf8ToCp1252(it->second), params);
     if (!choice) {
-        std::fprintf(stderr, "kelvara-box: %s\n", Cp1252ToUtf8(choice.refusal).c_str());
+        std::fprintf(stderr, "kelvara-box: %s\n", Cp1252ToUtf8(choice.message()).c_str());
         refused = true;
         return nullptr;
     }
-    return std::unique_ptr<BoxExperiment>(new BoxExperiment(*choice.settings, countsPerVolt));
+    return std::unique_ptr<BoxExperiment>(new BoxExperiment(*choice, countsPerVolt));
 }
 
 BoxExperiment::BoxExperiment(const experiments::Settings& settings, double countsPerVolt)
