@@ -23,6 +23,7 @@ void Usage(std::FILE* out) {
         "  record yt|xy|bit  Messwerte aufzeichnen\n"
         "  ports             die Zuordnung COM1 bis COM4 zeigen\n"
         "  detect            die Hardware suchen\n"
+        "  versuche          die Versuche ohne Box mit ihren Parametern zeigen\n"
         "  help              diese Hilfe\n"
         "\n"
         "Option vor oder nach dem Befehl:\n"
@@ -41,7 +42,9 @@ void Usage(std::FILE* out) {
         "\n"
         "  kelvara-cli record yt --simulation --time-base 2 --channel A > messung.txt\n"
         "\n"
-        "  kelvara-cli detect --confirm\n",
+        "  kelvara-cli detect --confirm\n"
+        "\n"
+        "  kelvara-cli run rc_laden.kvp --versuch rc --param C=470u --turbo 5\n",
         out);
 }
 
@@ -55,6 +58,7 @@ constexpr Entry kCommands[] = {
     {"record", kelvara::cli::RecordCommand},
     {"ports", kelvara::cli::PortsCommand},
     {"detect", kelvara::cli::DetectCommand},
+    {"versuche", kelvara::cli::VersucheCommand},
 };
 
 // Takes --trace out of the arguments wherever it stands, so no command sees it.
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& e : kCommands)
         if (command == e.name) return e.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect und help\n",
+    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect, versuche und help\n",
                  command.c_str());
     Usage(stderr);
     return 2;

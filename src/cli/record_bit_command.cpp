@@ -15,6 +15,7 @@ void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K]\n"
                "                           [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
                "                           [--output DATEI|-] [--simulation]\n"
+               "                           [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
                "jeden Messwert sofort als Zeile \"Zeit TAB Eingangsbyte\".\n"
@@ -30,6 +31,7 @@ void Usage(std::FILE* out) {
                out);
     std::fputs(TriggerUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
+    PrintExperimentUsage(out, 17);
 }
 
 } // namespace
@@ -37,17 +39,17 @@ void Usage(std::FILE* out) {
 int RecordBitCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
-    bool simulation = false;
+    InputsChoice inputs;
     TriggerChoice trigger;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry),
                                    WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
     const int parsed =
-        ParseRecordArguments("bit", argc, argv, std::move(options), Usage, simulation, [&] { return trigger.Check(); });
+        ParseRecordArguments("bit", argc, argv, std::move(options), Usage, inputs, [&] { return trigger.Check(); });
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation); // the bit recorder uses the voltage scale only for a trigger
+    RecordSetup setup(inputs); // the bit recorder uses the voltage scale only for a trigger
     BitRecorder::ApplyLayout(setup.diagram);
     BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);

@@ -12,7 +12,7 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-]\n"
-               "                          [--simulation]\n"
+               "                          [--simulation] [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet Eingang B über Eingang A auf, wie der XY-Schreiber, und schreibt\n"
                "jeden neuen Punkt sofort als Zeile \"U1 TAB U2\" (Volt).\n"
@@ -24,6 +24,7 @@ void Usage(std::FILE* out) {
                "                 sie statt der Zeilen auf die Standardausgabe\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
+    PrintExperimentUsage(out, 17);
 }
 
 } // namespace
@@ -31,17 +32,16 @@ void Usage(std::FILE* out) {
 int RecordXyCommand(int argc, char** argv) {
     int speed = 1;
     int points = XyRecorder::XyCountLimit - 1;
-    bool simulation = false;
+    InputsChoice inputs;
     MeasurementOutput output;
     const int parsed = ParseRecordArguments(
         "xy", argc, argv,
         {WholeNumber("--speed", 0, 4, speed), WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points),
          OutputOption(output)},
-        Usage,
-        simulation);
+        Usage, inputs);
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation);
+    RecordSetup setup(inputs);
     XyRecorder::ApplyLayout(setup.diagram);
     XyRecorder rec(setup.device, setup.scale, setup.diagram, setup.timer, setup.startSwitch, setup.numbers);
     setup.startSwitch.onChange = [&](bool on) {

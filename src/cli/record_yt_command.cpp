@@ -17,6 +17,7 @@ void Usage(std::FILE* out) {
         "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K]\n"
         "                          [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
         "                          [--output DATEI|-] [--simulation]\n"
+        "                          [--versuch NAME [--param NAME=WERT]...]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
         "Messung sofort als Zeile: Zeit in Sekunden, TAB, Spannung(en) in Volt.\n"
@@ -30,10 +31,10 @@ void Usage(std::FILE* out) {
         out);
     std::fputs(TriggerUsage, out);
     std::fputs(
-        "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n"
-        "\n"
-        "Zeitbasen:\n",
+        "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n",
         out);
+    PrintExperimentUsage(out, 17);
+    std::fputs("\nZeitbasen:\n", out);
     for (int e = 0; e < TimeBaseCount; ++e) {
         const TimeBase& t = TimeBaseTable[static_cast<size_t>(e)];
         std::fprintf(out, "  %2d %-14s %5d Messungen, alle %d ms\n", e, t.Text, t.Capacity, t.IntervalMs());
@@ -59,17 +60,17 @@ int RecordYtCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
     int channel = YtRecorder::ChannelAB;
-    bool simulation = false;
+    InputsChoice inputs;
     TriggerChoice trigger;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
                                    WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
     const int parsed =
-        ParseRecordArguments("yt", argc, argv, std::move(options), Usage, simulation, [&] { return trigger.Check(); });
+        ParseRecordArguments("yt", argc, argv, std::move(options), Usage, inputs, [&] { return trigger.Check(); });
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation);
+    RecordSetup setup(inputs);
     YtRecorder::ApplyLayout(setup.diagram);
     YtRecorder rec(setup.device, setup.clock, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
     rec.TimeytChange(entry);

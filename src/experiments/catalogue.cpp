@@ -88,17 +88,47 @@ Result<Settings> ChooseExperiment(std::string_view name, const std::vector<std::
     return settings;
 }
 
+namespace {
+
+constexpr size_t kListingWidth = 79;
+
+// The text as lines of at most kListingWidth, broken at blanks, the first beginning with
+// `first`, the others with `more`.
+void AddWrapped(std::vector<std::string>& lines, const std::string& first, const std::string& more,
+                const std::string& text) {
+    std::string line = first;
+    bool empty = true; // no word of the text on this line yet
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (!empty && line.size() + 1 + word.size() > kListingWidth) {
+            lines.push_back(line);
+            line = more;
+            empty = true;
+        }
+        if (!empty) line += ' ';
+        line += word;
+        empty = false;
+    }
+    lines.push_back(line);
+}
+
+} // namespace
+
 std::vector<std::string> ExperimentListing() {
     std::vector<std::string> lines;
     for (const ExperimentKind* k : Experiments()) {
         if (!lines.empty()) lines.emplace_back();
         lines.push_back(std::string(k->name) + ": " + k->title);
-        lines.push_back(std::string("  ") + k->description);
+        AddWrapped(lines, "  ", "  ", k->description);
         for (const auto& p : k->parameters) {
             std::string line = std::string("  --param ") + p.key + "=WERT  " + p.label;
             if (p.unit && *p.unit) line += std::string(" in ") + p.unit;
-            line += "; Vorgabe " + FormatValue(p, p.defaultValue) + ", erlaubt " + RangeText(p);
             lines.push_back(line);
+            lines.push_back("      Vorgabe " + FormatValue(p, p.defaultValue) + ", erlaubt " + RangeText(p));
         }
     }
     return lines;

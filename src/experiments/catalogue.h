@@ -21,7 +21,9 @@ const ExperimentKind* FindExperiment(std::string_view name);
 // (Windows-1252) naming it and what is allowed. A key given twice counts the last time.
 Result<Settings> ChooseExperiment(std::string_view name, const std::vector<std::string>& assignments);
 
-// The list of experiments with their parameters, units, defaults and ranges, as lines.
+// The list of experiments with their parameters, units, defaults and ranges, as lines of
+// at most 79 characters: per experiment its name and title, its description, and two
+// lines per parameter.
 std::vector<std::string> ExperimentListing();
 
 } // namespace kelvara::experiments

@@ -1,6 +1,7 @@
 // Choosing an experiment and its parameters as the command line and the dialog do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -124,19 +125,22 @@ TEST(Parameters, AChoiceKeepsTheValuesGivenAndTheDefaultsOfTheRest) {
 
 TEST(Parameters, TheListingNamesEveryExperimentWithItsParametersDefaultsAndRanges) {
     const std::vector<std::string> lines = ExperimentListing();
-    std::string all;
-    for (const auto& line : lines) all += line + "\n";
+    for (const auto& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
     for (const ExperimentKind* kind : Experiments()) {
-        EXPECT_NE(all.find(std::string(kind->name) + ": " + kind->title + "\n"), std::string::npos) << kind->name;
+        EXPECT_NE(at(std::string(kind->name) + ": " + kind->title), lines.end()) << kind->name;
         for (const auto& p : kind->parameters) {
-            std::string expected = std::string("--param ") + p.key + "=WERT  " + p.label;
-            if (*p.unit) expected += std::string(" in ") + p.unit;
-            expected += "; Vorgabe " + FormatValue(p, p.defaultValue) + ", erlaubt " + RangeText(p);
-            EXPECT_NE(all.find(expected), std::string::npos) << expected;
+            std::string head = std::string("  --param ") + p.key + "=WERT  " + p.label;
+            if (*p.unit) head += std::string(" in ") + p.unit;
+            const auto line = at(head);
+            ASSERT_NE(line, lines.end()) << head;
+            ASSERT_NE(line + 1, lines.end());
+            EXPECT_EQ(*(line + 1), "      Vorgabe " + FormatValue(p, p.defaultValue) + ", erlaubt " + RangeText(p));
         }
     }
-    EXPECT_NE(all.find("--param R=WERT  Widerstand in Ohm; Vorgabe 10 kOhm, erlaubt 100 Ohm bis 10 MOhm"),
-              std::string::npos);
+    const auto r = at("  --param R=WERT  Widerstand in Ohm");
+    ASSERT_NE(r, lines.end());
+    EXPECT_EQ(*(r + 1), "      Vorgabe 10 kOhm, erlaubt 100 Ohm bis 10 MOhm");
 }
 
 } // namespace

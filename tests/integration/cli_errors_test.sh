@@ -24,7 +24,7 @@ expected
 $want" >&2; failures=$((failures + 1)); }
     [ -s "$work/out" ] && { echo "FAIL: $name: wrote to stdout" >&2; failures=$((failures + 1)); }
 done <<TABLE
-unknown command|kelvara-cli: unbekannter Befehl "messen": erlaubt sind run, record, ports, detect und help|$cli messen
+unknown command|kelvara-cli: unbekannter Befehl "messen": erlaubt sind run, record, ports, detect, versuche und help|$cli messen
 unknown recorder|kelvara-cli record: unbekannter Schreiber "zt": erlaubt sind yt, xy und bit|$cli record zt
 detect argument|kelvara-cli detect: unerwartetes Argument "--confirmed": erlaubt sind --confirm und --help|$cli detect --confirmed
 ports argument|kelvara-cli ports: unerwartetes Argument "COM1": erlaubt ist nur --help|$cli ports COM1
@@ -32,7 +32,21 @@ run turbo out of range|kelvara-cli run: --turbo 9: erlaubt sind 0 bis 5|$cli run
 run turbo without value|kelvara-cli run: --turbo: der Wert fehlt; erlaubt sind 0 bis 5|$cli run @leer.kvp --simulation --turbo
 run seconds without value|kelvara-cli run: --max-seconds: der Wert fehlt; erlaubt sind 0 bis 31536000|$cli run @leer.kvp --max-seconds
 run negative seconds|kelvara-cli run: --max-seconds -1: erlaubt sind 0 bis 31536000|$cli run @leer.kvp --max-seconds -1
-run unknown option|kelvara-cli run: unbekannte Angabe "--schnell": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei|$cli run @leer.kvp --schnell
+run unknown option|kelvara-cli run: unbekannte Angabe "--schnell": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --versuch NAME, --param NAME=WERT, --help und eine Programmdatei|$cli run @leer.kvp --schnell
+run unknown experiment|kelvara-cli run: unbekannter Versuch "rx": erlaubt sind rc, temperatur, ampel, pendel, generator und aufzug|$cli run @leer.kvp --versuch rx
+run experiment value out of range|kelvara-cli run: Versuch rc: R=4,7G: erlaubt sind 100 Ohm bis 10 MOhm|$cli run @leer.kvp --versuch rc --param R=4,7G
+run experiment value given first|kelvara-cli run: Versuch rc: C=0,5n: erlaubt sind 1 nF bis 1 F|$cli run @leer.kvp --param C=0,5n --versuch=rc
+run experiment value not a number|kelvara-cli run: Versuch pendel: L=lang: keine Zahl; erlaubt sind 0,1 m bis 10 m|$cli run @leer.kvp --versuch pendel --param L=lang
+run experiment unknown parameter|kelvara-cli run: Versuch ampel: unbekannter Parameter "R": erlaubt sind taster|$cli run @leer.kvp --versuch ampel --param R=1k
+run experiment no assignment|kelvara-cli run: Versuch rc: "R" ist keine Zuweisung NAME=WERT; Parameter: R und C|$cli run @leer.kvp --versuch rc --param R
+run experiment without value|kelvara-cli run: --versuch: der Wert fehlt; erlaubt sind die Versuche von kelvara-cli versuche|$cli run @leer.kvp --versuch
+run parameter without value|kelvara-cli run: --param: der Wert fehlt; erlaubt sind NAME=WERT|$cli run @leer.kvp --versuch rc --param
+run parameter without experiment|kelvara-cli run: --param gilt nur mit --versuch NAME|$cli run @leer.kvp --param R=1k
+record yt unknown experiment|kelvara-cli record yt: unbekannter Versuch "RC-Glied": erlaubt sind rc, temperatur, ampel, pendel, generator und aufzug|$cli record yt --versuch RC-Glied
+record xy choice refused|kelvara-cli record xy: Versuch generator: form=eckig: erlaubt sind sinus, dreieck und rechteck|$cli record xy --versuch generator --param form=eckig
+record bit whole number refused|kelvara-cli record bit: Versuch aufzug: seed=-1: erlaubt sind ganze Zahlen von 0 bis 2147483647|$cli record bit --versuch aufzug --param seed=-1
+record parameter without experiment|kelvara-cli record bit: --param gilt nur mit --versuch NAME|$cli record bit --param seed=1
+versuche argument|kelvara-cli versuche: unerwartetes Argument "rc": erlaubt ist nur --help|$cli versuche rc
 run second file|kelvara-cli run: zweite Programmdatei "@b.kvp": erlaubt ist eine|$cli run @leer.kvp @b.kvp
 record value missing|kelvara-cli record yt: --time-base: der Wert fehlt; erlaubt sind 0 bis 22|$cli record yt --simulation --time-base
 record text value missing|kelvara-cli record bit: --trigger: der Wert fehlt|$cli record bit --simulation --trigger
