@@ -1,5 +1,9 @@
 #pragma once
+#include <QStringList>
 #include <optional>
+
+#include "common/result.h"
+#include "experiments/experiment_kind.h"
 
 namespace kelvara::gui {
 
@@ -7,5 +11,11 @@ namespace kelvara::gui {
 // Returns the exit code when the program should end there, nothing when the window is
 // to start; every other argument (a program file, Qt's own options) is left to it.
 std::optional<int> HandleInfoOptions(int argc, char** argv);
+
+// The experiment of --versuch NAME with its --param KEY=VALUE (also --versuch=NAME,
+// --param=KEY=VALUE), none, or why not in one German line.
+Result<std::optional<experiments::Settings>> ExperimentOfArguments(const QStringList& arguments);
+// The arguments without those options: what is left for the program file and Qt.
+QStringList WithoutExperimentOptions(const QStringList& arguments);
 
 } // namespace kelvara::gui

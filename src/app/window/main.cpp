@@ -33,6 +33,14 @@ bool DisplayAvailable() {
 
 int main(int argc, char** argv) {
     if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
+    // A wrong --versuch is told before anything needs a display.
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    const auto experiment = kelvara::gui::ExperimentOfArguments(words);
+    if (!experiment) {
+        std::fprintf(stderr, "kelvara: %s\n", experiment.reason());
+        return 2;
+    }
     if (kelvara::gui::IsChartExport(argc, argv)) {
         // For scripts and reports: no display needed, whatever the session has.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,11 +63,12 @@ int main(int argc, char** argv) {
     kelvara::gui::SetApplicationFont();
     kelvara::gui::InstallQtGermanTranslation();
 
-    const QStringList args = kelvara::gui::CommandLineArguments(argc, argv);
+    const QStringList args = kelvara::gui::WithoutExperimentOptions(kelvara::gui::CommandLineArguments(argc, argv));
 
     kelvara::SteadyClock clock;
     kelvara::gui::TForm1 form(clock, args);
     form.SetSearchAfterFirstFrame(true);
+    if (*experiment) form.StartWithExperiment(**experiment);
     form.windowZoom().Apply(kelvara::gui::WindowZoom::Remembered());
     form.show();
     kelvara::gui::ApplyMeasurementHooks(form);

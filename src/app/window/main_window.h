@@ -5,6 +5,7 @@
 
 #include "app/station/station.h"
 #include "app/window/window_page.h"
+#include "experiments/device_experiment.h"
 
 class QAction;
 class QLabel;
@@ -52,7 +53,15 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu3 = nullptr; // the status bar's menu of CompuLABs on USB
+    QMenu* PopupMenu3 = nullptr; // the status bar's menu: CompuLABs on USB, experiments
+
+    // An experiment without a box in place of the plain simulation, as chosen in the
+    // status bar's menu or with --versuch: the box it plays is the one found.
+    // StartWithExperiment before show(): the window starts with it and does not search.
+    void StartWithExperiment(const experiments::Settings& settings);
+    void StartExperiment(const experiments::Settings& settings);
+    void EndExperiment();
+    const experiments::DeviceExperiment& Experiment() const { return experiment; }
 
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
@@ -73,6 +82,8 @@ public slots:
     // The status bar's menu: rebuilt from the USB devices present each time it opens.
     void PopupMenu3Popup();
     void MyPopupHandler(QAction* entry);
+    // "Versuch ohne Box ...": the dialog, and the experiment it takes.
+    void ExperimentEntryClick();
     // The version label: opens the maker's web page in the default browser.
     void RxLabel2Click();
 
@@ -97,6 +108,8 @@ private:
 
     QStringList args;
     Station st;
+    experiments::DeviceExperiment experiment{st.device()};
+    bool searchAtStart = true;
     QLabel* statusText = nullptr;
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
