@@ -63,11 +63,11 @@ private slots:
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
         QCOMPARE(MeterScale(form, "Anal1"), QString("0;1;2;3;4;5"));
         QCOMPARE(form.station().voltageScale().CountsPerVolt, 51.0);
-        // The menu has no entries, so it does not open and grabs no click.
+        // No CompuLAB on USB: the menu holds only the entry for an experiment without a box.
         OpenStatusBarMenu(form);
-        QApplication::processEvents();
-        QVERIFY(form.PopupMenu3->actions().isEmpty());
-        QVERIFY(!form.PopupMenu3->isVisible());
+        QTRY_VERIFY(form.PopupMenu3->isVisible());
+        QCOMPARE(Entries(form.PopupMenu3), QStringList{"Versuch ohne Box ..."});
+        form.PopupMenu3->close();
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
@@ -171,7 +171,9 @@ private slots:
 
         OpenStatusBarMenu(form);
         QTRY_VERIFY(form.PopupMenu3->isVisible());
-        QCOMPARE(Entries(form.PopupMenu3), (QStringList{"CompuLAB #1", "CompuLAB #3"}));
+        // The boxes first, as they always were; after a separator the experiment's entry.
+        QCOMPARE(Entries(form.PopupMenu3), (QStringList{"CompuLAB #1", "CompuLAB #3", "", "Versuch ohne Box ..."}));
+        QVERIFY(form.PopupMenu3->actions().at(2)->isSeparator());
         QAction* entry = form.PopupMenu3->actions().at(1);
         QTest::mouseClick(form.PopupMenu3, Qt::LeftButton, {}, form.PopupMenu3->actionGeometry(entry).center());
         QTRY_COMPARE(form.StatusLine(), QString(" CompuLAB-USB#3 gewählt."));
@@ -182,7 +184,7 @@ private slots:
         // that went away in between says so.
         three.Unplug();
         OpenStatusBarMenu(form);
-        QTRY_COMPARE(Entries(form.PopupMenu3), QStringList{"CompuLAB #1"});
+        QTRY_COMPARE(Entries(form.PopupMenu3), (QStringList{"CompuLAB #1", "", "Versuch ohne Box ..."}));
         one.Unplug();
         form.PopupMenu3->actions().at(0)->trigger();
         QCOMPARE(form.StatusLine(), QString(" Kein CompuLAB-USB: Simulation"));
