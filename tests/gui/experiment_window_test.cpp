@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include "gui/search_place.h"
 #include "hardware/hardware_status_text.h"
 #include "widgets/rx_switch.h"
+#include "widgets/text.h"
 
 using namespace kelvara;
 using namespace kelvara::gui;
@@ -308,6 +310,18 @@ private slots:
         QCOMPARE(form.StatusLine(), QString("Versuch: Aufzug mit drei Etagen (ohne Box)"));
         QCOMPARE(form.station().device().HardwareKind, int32_t(hkNone));
         QVERIFY2(box.Drain().empty(), "no byte reached the box");
+    }
+
+    void theHelpDescribesEveryExperiment() {
+        QFile file(":/help/hilfe.html");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY(html.contains("<a name=\"versuche\"></a>Versuche ohne Box"));
+        QVERIFY(html.contains(QString::fromUtf8("„Versuch ohne Box ...“")));
+        QVERIFY(html.contains(QString::fromUtf8("„Versuch beenden“")));
+        for (const auto* kind : experiments::Experiments())
+            QVERIFY2(html.contains("<tr><td>" + QString(kind->name) + "</td><td>" + FromCp1252(kind->title) + "</td>"),
+                     kind->name);
     }
 
     void theCommandLineOptionsChooseTheExperimentOrSayWhyNot_data() {

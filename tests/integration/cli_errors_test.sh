@@ -4,6 +4,7 @@
 set -u
 cli=$1
 box=$2
+window=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -12,6 +13,8 @@ printf 'PROGRAMM\r\nENDE.\r\n' >"$work/leer.kvp"
 # name | expected first line of standard error | the call; @ stands for the work folder
 while IFS='|' read -r name want call; do
     [ -z "$name" ] && continue
+    # Without the window (a build without it) its rows begin with a blank: skipped.
+    [[ -z "$window" && "$call" == " "* ]] && continue
     want=${want//@/$work/}
     # shellcheck disable=SC2086  # the call is split into its words on purpose
     ${call//@/$work/} >"$work/out" 2>"$work/err" </dev/null
@@ -47,6 +50,10 @@ record xy choice refused|kelvara-cli record xy: Versuch generator: form=eckig: e
 record bit whole number refused|kelvara-cli record bit: Versuch aufzug: seed=-1: erlaubt sind ganze Zahlen von 0 bis 2147483647|$cli record bit --versuch aufzug --param seed=-1
 record parameter without experiment|kelvara-cli record bit: --param gilt nur mit --versuch NAME|$cli record bit --param seed=1
 versuche argument|kelvara-cli versuche: unerwartetes Argument "rc": erlaubt ist nur --help|$cli versuche rc
+window unknown experiment|kelvara: unbekannter Versuch "rx": erlaubt sind rc, temperatur, ampel, pendel, generator und aufzug|$window --versuch rx
+window experiment value out of range|kelvara: Versuch rc: R=1: erlaubt sind 100 Ohm bis 10 MOhm|$window @leer.kvp --versuch=rc --param R=1
+window experiment without value|kelvara: --versuch: der Wert fehlt|$window --versuch
+window parameter without experiment|kelvara: --param gilt nur mit --versuch NAME|$window --param R=1k
 run second file|kelvara-cli run: zweite Programmdatei "@b.kvp": erlaubt ist eine|$cli run @leer.kvp @b.kvp
 record value missing|kelvara-cli record yt: --time-base: der Wert fehlt; erlaubt sind 0 bis 22|$cli record yt --simulation --time-base
 record text value missing|kelvara-cli record bit: --trigger: der Wert fehlt|$cli record bit --simulation --trigger
