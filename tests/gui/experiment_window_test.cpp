@@ -131,6 +131,8 @@ private slots:
             QCOMPARE(Field(d, "R")->text(), QString("10 kOhm"));
             QCOMPARE(Field(d, "C")->text(), QString::fromUtf8("100 µF"));
             Field(d, "C")->setText("20u"); // tau = 0,2 s: the whole curve in one second
+            QVERIFY(d.grab().save(QDir::current().absoluteFilePath(
+                QString("experiment_dialog_%1.png").arg(QString::fromLocal8Bit(qgetenv("LC_ALL"))))));
             Button(d, "OK")->click();
         });
         QCOMPARE(w.form.StatusLine(), kRcLine);
@@ -199,6 +201,12 @@ private slots:
             QVERIFY(d.isVisible()); // refused: the dialog stays
             QCOMPARE(d.VersuchFehler->text(), refusal);
             QVERIFY(!d.Chosen());
+            QCOMPARE(QApplication::focusWidget(), field); // where to put it right
+            if (experiment == "temperatur") { // the most parameters, and the refusal: a picture to look at
+                QCoreApplication::processEvents();
+                QVERIFY(d.grab().save(QDir::current().absoluteFilePath(
+                    QString("experiment_refusal_%1.png").arg(QString::fromLocal8Bit(qgetenv("LC_ALL"))))));
+            }
             field->setText(before); // put right, it is taken
             Button(d, "OK")->click();
             QVERIFY(!d.isVisible());

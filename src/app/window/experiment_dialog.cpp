@@ -29,7 +29,7 @@ ExperimentDialog::ExperimentDialog(const Settings* current, QWidget* parent) : Q
         if (current && &current->Kind() == kind) shown = VersuchListe->count();
         VersuchListe->addItem(FromCp1252(kind->title));
     }
-    VersuchListe->setMinimumWidth(VersuchListe->sizeHintForColumn(0) + 8);
+    VersuchListe->setFixedWidth(VersuchListe->sizeHintForColumn(0) + 12);
     VersuchBeschreibung = new QLabel(this);
     VersuchBeschreibung->setObjectName("VersuchBeschreibung");
     VersuchBeschreibung->setWordWrap(true);
@@ -64,7 +64,7 @@ ExperimentDialog::ExperimentDialog(const Settings* current, QWidget* parent) : Q
         VersuchListe->setCurrentRow(shown);
     }
     ShowKind(shown, current);
-    resize(560, 330);
+    resize(640, 380);
 }
 
 void ExperimentDialog::ShowKind(int row, const Settings* values) {
@@ -90,15 +90,15 @@ void ExperimentDialog::ShowKind(int row, const Settings* values) {
             editor = edit;
         }
         editor->setObjectName(QString("param_") + p.key);
-        std::string label = std::string(p.label) + " (" + p.key + ")";
-        auto* hint = new QLabel(FromCp1252(experiments::RangeText(p)), fields);
-        hint->setEnabled(false); // greyed: a hint, not a value
-        auto* line = new QWidget(fields);
-        auto* lineLayout = new QHBoxLayout(line);
-        lineLayout->setContentsMargins(0, 0, 0, 0);
-        lineLayout->addWidget(editor, 1);
-        lineLayout->addWidget(hint);
-        form->addRow(FromCp1252(label + ":"), line);
+        editor->setMinimumWidth(130);
+        const std::string label = std::string(p.label) + " (" + p.key + "):";
+        form->addRow(FromCp1252(label), editor);
+        editor->show(); // at once, not when the layout gets round to it: a refusal may focus it
+        if (p.choices.empty()) {
+            auto* hint = new QLabel(FromCp1252(experiments::RangeText(p)), fields);
+            hint->setEnabled(false); // greyed: a hint, not a value
+            form->addRow(QString(), hint);
+        }
         editors.push_back(editor);
     }
 }
