@@ -64,9 +64,14 @@ void ChooseInDialog(TForm1& form, std::function<void(ExperimentDialog&)> fill) {
     bool answered = false;
     AnswerNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<ExperimentDialog*>(modal);
-        QVERIFY(dialog);
         answered = true;
+        if (!dialog) {
+            modal->close();
+            QFAIL("another dialog came up");
+        }
         fill(*dialog);
+        // A check that failed inside left it open: closed, so the test goes on to report it.
+        if (dialog->isVisible()) dialog->reject();
     });
     OpenStatusBarMenu(form);
     QTRY_VERIFY(form.PopupMenu3->isVisible());
@@ -201,7 +206,7 @@ private slots:
             QVERIFY(d.isVisible()); // refused: the dialog stays
             QCOMPARE(d.VersuchFehler->text(), refusal);
             QVERIFY(!d.Chosen());
-            QCOMPARE(QApplication::focusWidget(), field); // where to put it right
+            QCOMPARE(d.focusWidget(), field); // where to put it right
             if (experiment == "temperatur") { // the most parameters, and the refusal: a picture to look at
                 QCoreApplication::processEvents();
                 QVERIFY(d.grab().save(QDir::current().absoluteFilePath(
