@@ -19,6 +19,8 @@ if [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
   packages+=(clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64)
   # The checks of the Debian package and the Windows zip.
   packages+=(lintian appstream desktop-file-utils man-db zip)
+  # The Arduino firmware (built for the package), its simulated board and its flashing.
+  packages+=(gcc-avr avr-libc simavr libsimavr-dev avrdude)
 fi
 
 missing=()

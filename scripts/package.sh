@@ -13,7 +13,7 @@ out=${KELVARA_PACKAGE_OUT:-$root}
 if [ ! -f "$build/build.ninja" ]; then
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKELVARA_BUILD_TESTS=OFF -DKELVARA_BUILD_BENCH=OFF -DKELVARA_REQUIRE_MAN_PAGES=ON \
+    -DKELVARA_BUILD_TESTS=OFF -DKELVARA_BUILD_BENCH=OFF -DKELVARA_REQUIRE_MAN_PAGES=ON -DKELVARA_REQUIRE_FIRMWARE=ON \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 fi

@@ -24,6 +24,8 @@ void Usage(std::FILE* out) {
         "  ports             die Zuordnung COM1 bis COM4 zeigen\n"
         "  detect            die Hardware suchen\n"
         "  versuche          die Versuche ohne Box mit ihren Parametern zeigen\n"
+        "  flash-arduino PORT\n"
+        "                    die SIOS-Firmware auf einen Arduino spielen\n"
         "  help              diese Hilfe\n"
         "\n"
         "Option vor oder nach dem Befehl:\n"
@@ -59,6 +61,7 @@ constexpr Entry kCommands[] = {
     {"ports", kelvara::cli::PortsCommand},
     {"detect", kelvara::cli::DetectCommand},
     {"versuche", kelvara::cli::VersucheCommand},
+    {"flash-arduino", kelvara::cli::FlashArduinoCommand},
 };
 
 // Takes --trace out of the arguments wherever it stands, so no command sees it.
@@ -95,7 +98,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& e : kCommands)
         if (command == e.name) return e.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect, versuche und help\n",
+    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect, versuche, flash-arduino und help\n",
                  command.c_str());
     Usage(stderr);
     return 2;

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/option_parser.h"
 #include "hardware/platform/com_port_map.h"
+#include "hardware/platform/usb_serial_port.h"
 
 namespace kelvara::cli {
 
@@ -14,7 +15,8 @@ void Usage(std::FILE* out) {
         "Aufruf: kelvara-cli ports\n"
         "\n"
         "Zeigt, welches Gerät hinter COM1 bis COM4 steht: eine Zeile je Port mit\n"
-        "Name, Gerätepfad und ob das Gerät vorhanden ist.\n"
+        "Name, Gerätepfad und ob das Gerät vorhanden ist; bei einem Port am USB\n"
+        "dahinter Hersteller und Produkt, z. B. \"Arduino (www.arduino.cc) Arduino Uno\".\n"
         "\n"
         "COMn ist die Umgebungsvariable KELVARA_COMn, wenn sie gesetzt ist (leer: kein\n"
         "Gerät), sonst die n-te serielle Schnittstelle des Systems mit Hardware dahinter\n"
@@ -36,7 +38,9 @@ int PortsCommand(int argc, char** argv) {
     if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
     for (const auto& e : ComPortMap()) {
         const char* path = e.devicePath.empty() ? "-" : e.devicePath.c_str();
-        std::printf("%s  %-24s  %s\n", e.name.c_str(), path, e.present ? "vorhanden" : "nicht vorhanden");
+        const std::string usb = e.present ? UsbSerialDescription(e.devicePath) : std::string();
+        std::printf("%s  %-24s  %s%s\n", e.name.c_str(), path, e.present ? "vorhanden" : "nicht vorhanden",
+                    usb.empty() ? "" : ("  " + usb).c_str());
     }
     return 0;
 }

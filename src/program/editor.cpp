@@ -1,6 +1,7 @@
 #include "program/editor.h"
 
 #include "program/line_list.h"
+#include "program/statement_layout.h"
 #include "program/syntax.h"
 
 namespace kelvara {
@@ -33,49 +34,68 @@ void SelectOnly(LineList& list, int i) {
     list.SetSelected(i, true);
 }
 
+// What a command tab writes: the statement, the field that must be a valid value (0 for
+// none), and whether the first field's commas become points.
+struct TabLine {
+    CommandTab tab;
+    Keyword statement;
+    int checkedField;
+    bool pointsInFirst;
+};
+
+constexpr TabLine kTabLines[] = {
+    {ctAusgang, Keyword::Ausgang, 0, false},        {ctAusgaenge, Keyword::Ausgaenge, 1, false},
+    {ctZahl, Keyword::Zahl, 2, false},              {ctWarte, Keyword::Warte, 0, true},
+    {ctUhrStart, Keyword::UhrStart, 0, false},      {ctUhrStop, Keyword::UhrStop, 0, false},
+    {ctNeuesBlatt, Keyword::NeuesBlatt, 0, false},  {ctSignalTon, Keyword::SignalTon, 0, false},
+    {ctSchreibe, Keyword::Schreibe, 0, false},
+};
+
+struct TabCondition {
+    ConditionTab tab;
+    ConditionKind kind;
+    int checkedField;
+};
+
+constexpr TabCondition kTabConditions[] = {
+    {cdTastendruck, ConditionKind::Tastendruck, 0}, {cdZahl, ConditionKind::Zahl, 2},
+    {cdAEingang, ConditionKind::AEingang, 2},       {cdBEingang, ConditionKind::BEingang, 2},
+    {cdEingaenge, ConditionKind::Eingaenge, 2},     {cdEingang, ConditionKind::Eingang, 0},
+    {cdZeit, ConditionKind::Zeit, 0},               {cdDurchlaeufe, ConditionKind::Durchlaeufe, 2},
+};
+
+bool FieldPasses(int checkedField, const std::string& t1, const std::string& t2) {
+    if (checkedField == 1) return IsValidValue(t1);
+    if (checkedField == 2) return IsValidValue(t2);
+    return true;
+}
+
 } // namespace
 
 bool IsValidValue(const std::string& value) {
     const std::string v = UpperCase(CommasToPoints(value));
-    static const char* const kSources[] = {
-        "ZUFALLSWERT", "ZAHL", "A-EINGANG", "B-EINGANG", "C-EINGANG", "D-EINGANG", "EING\xE4NGE", "0",
-    };
-    for (const char* s : kSources)
-        if (v == s) return true;
+    if (v == "0") return true;
+    for (const ValueSource s : kValueSources)
+        if (v == SourceName(s)) return true;
     if (IsIntegerFrom1To255(v)) return true;
     return IsBitPattern(v);
 }
 
 std::string ComposeLine(int k, const std::string& t1, const std::string& t2) {
-    switch (k) {
-    case ctAusgang: return "Ausgang " + t1 + " = " + t2;
-    case ctAusgaenge: return IsValidValue(t1) ? "Ausg\xE4nge = " + t1 : std::string();
-    case ctZahl: return IsValidValue(t2) ? "Zahl " + t1 + " " + t2 : std::string();
-    case ctWarte: return "Warte " + CommasToPoints(t1) + " Sekunden";
-    case ctUhrStart: return "Uhr Start";
-    case ctUhrStop: return "Uhr Stop";
-    case ctNeuesBlatt: return "Neues Blatt";
-    case ctSignalTon: return "SignalTon";
-    case ctSchreibe: return "Schreibe " + t1;
-    default: return {};
+    for (const TabLine& t : kTabLines) {
+        if (t.tab != k) continue;
+        if (!FieldPasses(t.checkedField, t1, t2)) return {};
+        return Compose(LayoutOf(t.statement), t.pointsInFirst ? CommasToPoints(t1) : t1, t2);
     }
+    return {};
 }
 
 std::string ComposeCondition(int j, const std::string& t1, const std::string& t2) {
-    const auto compared = [&](const char* source) {
-        return IsValidValue(t2) ? std::string(source) + " " + t1 + " " + t2 : std::string();
-    };
-    switch (j) {
-    case cdTastendruck: return "Tastendruck";
-    case cdZahl: return compared("Zahl");
-    case cdAEingang: return compared("A-Eingang");
-    case cdBEingang: return compared("B-Eingang");
-    case cdEingaenge: return compared("Eing\xE4nge");
-    case cdEingang: return "Eingang " + t1 + " = " + t2;
-    case cdZeit: return "Zeit " + t1 + " " + t2 + " Sekunden";
-    case cdDurchlaeufe: return compared("Durchl\xE4ufe");
-    default: return {};
+    for (const TabCondition& t : kTabConditions) {
+        if (t.tab != j) continue;
+        return FieldPasses(t.checkedField, t1, t2) ? Compose(LayoutOf(t.kind), t1, t2) : std::string();
     }
+    return {};
 }
 
 std::string IndentPrefix(const LineList& list, int i) {
@@ -103,12 +123,12 @@ void InsertBlock(LineList& list, int kind, const std::string& condition) {
     const int i = InsertionLine(list);
     const std::string prefix = IndentPrefix(list, i);
     if (kind == ctWiederhole) {
-        list.Insert(i, prefix + "Wiederhole");
-        list.Insert(i + 1, prefix + "Bis " + condition);
+        list.Insert(i, prefix + Compose(LayoutOf(Keyword::Wiederhole)));
+        list.Insert(i + 1, prefix + Compose(LayoutOf(Keyword::Bis), condition));
     } else {
-        list.Insert(i, prefix + "Wenn " + condition + " Dann");
-        list.Insert(i + 1, prefix + "Sonst");
-        list.Insert(i + 2, prefix + "EndeWenn");
+        list.Insert(i, prefix + Compose(LayoutOf(Keyword::Dann), condition));
+        list.Insert(i + 1, prefix + Compose(LayoutOf(Keyword::Sonst)));
+        list.Insert(i + 2, prefix + Compose(LayoutOf(Keyword::EndeWenn)));
     }
     SelectOnly(list, i + 1);
 }

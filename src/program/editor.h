@@ -6,7 +6,8 @@ namespace kelvara {
 
 class LineList;
 
-// The command tabs of the program page, by their index in the tab control.
+// The command tabs of the program page, by identity: the window places them, so a tab
+// added there renumbers none of these.
 enum CommandTab {
     ctAusgang = 0,
     ctAusgaenge = 1,
@@ -22,7 +23,7 @@ enum CommandTab {
     ctRun = 11,
 };
 
-// The condition tabs on the pages "Wiederhole" and "Wenn".
+// The condition tabs on the pages "Wiederhole" and "Wenn", by identity.
 enum ConditionTab {
     cdTastendruck = 0,
     cdZahl = 1,
@@ -38,8 +39,9 @@ enum ConditionTab {
 // O, I, T and X (the empty text counts as one). Commas count as points.
 bool IsValidValue(const std::string& value);
 
-// The statement text of command tab k (0..8) from its first and second field; empty when
-// the tab writes nothing or a value fails its check. Values are written as typed.
+// The statement text of command tab k ("Ausgang" to "Schreibe") from its first and second
+// field; empty when the tab writes nothing or a value fails its check. Values are written
+// as typed.
 std::string ComposeLine(int k, const std::string& t1, const std::string& t2);
 
 // The condition of condition tab j from its fields; empty when a value fails its check.
@@ -52,7 +54,7 @@ std::string IndentPrefix(const LineList& list, int i);
 // and selects the line it was inserted before.
 void InsertLine(LineList& list, const std::string& text);
 
-// Inserts a "Wiederhole" (kind 9) or "Wenn" (kind 10) block with its condition before the
+// Inserts a "Wiederhole" (ctWiederhole) or "Wenn" (ctWenn) block with its condition before the
 // current line and selects its "Bis" or "Sonst" line, where the inner lines belong.
 void InsertBlock(LineList& list, int kind, const std::string& condition);
 

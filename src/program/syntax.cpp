@@ -5,6 +5,9 @@
 #include <iterator>
 #include <limits>
 #include <string_view>
+#include <utility>
+
+#include "program/statement_layout.h"
 
 namespace kelvara {
 
@@ -78,24 +81,16 @@ const struct {
     {Keyword::Ende, "ENDE."},
 };
 
-// The columns where the editor writes the fields.
-constexpr size_t kOutputNumberColumn = 10;
-constexpr size_t kOutputByteValueColumn = 13;
-constexpr size_t kZahlOperatorColumn = 7;
-constexpr size_t kAnalogOutputOperatorColumn = 12;
-constexpr size_t kControlPortValueColumn = 15;
-constexpr size_t kWaitSecondsColumn = 7;
-constexpr size_t kWriteTextColumn = 11;
-constexpr size_t kConditionColumn = 6;
 // Values are read up to this many bytes, the text of "Schreibe" and a loop's condition
 // up to theirs.
 constexpr size_t kValueLength = 11;
 constexpr size_t kWriteTextLength = 100;
 constexpr size_t kLoopConditionLength = 255;
-const std::string kIfConditionEnd = " DANN";
 
-// The value of a source, or a written one, starts two columns after its sign.
-constexpr size_t kSignToValue = 2;
+// The distance from an "=" to the value behind it, as an output writes it; the start
+// button's and the control port's conditions are read the same way.
+constexpr std::string_view kEquals = LayoutOf(Keyword::Ausgang).between;
+constexpr size_t kSignToValue = kEquals.size() - kEquals.find('=');
 
 } // namespace
 
@@ -116,58 +111,93 @@ std::vector<Keyword> KeywordsOf(const std::string& s) {
     return found;
 }
 
-std::optional<char> OutputNumberField(const std::string& line) { return CharAt(line, kOutputNumberColumn); }
+std::optional<char> OutputNumberField(const std::string& line) {
+    return CharAt(line, FirstFieldColumn(Keyword::Ausgang));
+}
 
 std::optional<char> CharAfterEquals(const std::string& text) { return CharAt(text, Pos(text, "=") + kSignToValue); }
 
 std::string OutputByteValueField(const std::string& line) {
-    return Field(line, kOutputByteValueColumn, kValueLength);
+    return Field(line, FirstFieldColumn(Keyword::Ausgaenge), kValueLength);
 }
 
-size_t ArithmeticOperatorColumn(Keyword statement) {
-    return statement == Keyword::Zahl ? kZahlOperatorColumn : kAnalogOutputOperatorColumn;
-}
+size_t ArithmeticOperatorColumn(Keyword statement) { return FirstFieldColumn(statement); }
 
 std::optional<char> ArithmeticOperatorField(const std::string& line, Keyword statement) {
     return CharAt(line, ArithmeticOperatorColumn(statement));
 }
 
 std::string ArithmeticValueField(const std::string& line, Keyword statement) {
-    return Field(line, ArithmeticOperatorColumn(statement) + kSignToValue, kValueLength);
+    return Field(line, SecondFieldColumn(statement), kValueLength);
 }
 
-std::optional<char> ControlPortValueField(const std::string& line) { return CharAt(line, kControlPortValueColumn); }
+std::optional<char> ControlPortValueField(const std::string& line) {
+    return CharAt(line, FirstFieldColumn(Keyword::Steuerport));
+}
 
 std::optional<std::string> WaitSecondsField(const std::string& line) {
-    const size_t unit = Pos(line, "SEKUNDEN");
-    // The seconds end two columns before the unit: one blank lies between them.
-    if (unit < kWaitSecondsColumn + 2) return std::nullopt;
-    return line.substr(kWaitSecondsColumn - 1, unit - 2 - (kWaitSecondsColumn - 1));
+    constexpr size_t from = FieldFromBlankColumn(Keyword::Warte);
+    // The unit's word, behind the blank that ends the seconds.
+    static const std::string unitWord = UpperCase(std::string(LayoutOf(Keyword::Warte).tail.substr(1)));
+    const size_t unit = Pos(line, unitWord.c_str());
+    if (unit < from + 2) return std::nullopt;
+    return line.substr(from - 1, unit - 2 - (from - 1));
 }
 
-std::string WriteTextField(const std::string& line) { return Field(line, kWriteTextColumn, kWriteTextLength); }
+std::string WriteTextField(const std::string& line) {
+    return Field(line, FirstFieldColumn(Keyword::Schreibe), kWriteTextLength);
+}
 
 std::string LoopConditionField(const std::string& line) {
-    return Field(line, kConditionColumn, kLoopConditionLength);
+    return Field(line, FirstFieldColumn(Keyword::Bis), kLoopConditionLength);
 }
 
 std::string IfConditionField(const std::string& line) {
-    std::string condition = Field(line, kConditionColumn);
-    const size_t end = kIfConditionEnd.size();
+    std::string condition = Field(line, FieldFromBlankColumn(Keyword::Dann));
+    const size_t end = LayoutOf(Keyword::Dann).tail.size();
     condition.resize(condition.size() > end ? condition.size() - end : 0);
     return condition;
 }
 
 namespace {
 
+constexpr char UpperCaseOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr bool IsUpperCaseOf(std::string_view capitals, std::string_view written) {
+    if (capitals.size() != written.size()) return false;
+    for (size_t i = 0; i < written.size(); ++i)
+        if (capitals[i] != UpperCaseOf(written[i])) return false;
+    return true;
+}
+
 // In the order of ValueSource, which is the order in which "Schreibe" looks for them.
-constexpr std::string_view kSourceNames[] = {
-    "ZAHL", "A-EINGANG", "B-EINGANG", "C-EINGANG", "D-EINGANG", "EING\xE4NGE", "ZUFALLSWERT", "ZEIT", "DURCHL\xE4UFE",
+constexpr struct {
+    std::string_view written;
+    std::string_view capitals;
+} kSourceNames[] = {
+    {"Zahl", "ZAHL"},
+    {"A-Eingang", "A-EINGANG"},
+    {"B-Eingang", "B-EINGANG"},
+    {"C-Eingang", "C-EINGANG"},
+    {"D-Eingang", "D-EINGANG"},
+    {"Eing\xE4nge", "EING\xE4NGE"},
+    {"Zufallswert", "ZUFALLSWERT"},
+    {"Zeit", "ZEIT"},
+    {"Durchl\xE4ufe", "DURCHL\xE4UFE"},
 };
 
-std::string_view SourceName(ValueSource source) { return kSourceNames[static_cast<size_t>(source)]; }
+constexpr bool SourceNamesAgree() {
+    for (const auto& name : kSourceNames)
+        if (!IsUpperCaseOf(name.capitals, name.written)) return false;
+    return true;
+}
+static_assert(SourceNamesAgree());
 
 } // namespace
+
+std::string_view SourceName(ValueSource source) { return kSourceNames[static_cast<size_t>(source)].capitals; }
+
+std::string_view SourceSpelling(ValueSource source) { return kSourceNames[static_cast<size_t>(source)].written; }
 
 std::vector<ValueSource> ValueSourcesIn(const std::string& value) {
     static constexpr ValueSource kOrder[] = {
@@ -182,26 +212,22 @@ std::vector<ValueSource> ValueSourcesIn(const std::string& value) {
 
 std::optional<SourceWord> SourceWordAt(const std::string& text, size_t index) {
     for (size_t i = 0; i < std::size(kSourceNames); ++i) {
-        const std::string_view name = kSourceNames[i];
+        const std::string_view name = kSourceNames[i].capitals;
         if (text.compare(index, name.size(), name) == 0) return SourceWord{static_cast<ValueSource>(i), name.size()};
     }
     return std::nullopt;
 }
 
 ConditionKind ConditionKindOf(const std::string& w) {
-    static const struct {
-        ConditionKind kind;
-        const char* text;
-    } kTable[] = {
-        {ConditionKind::Tastendruck, "TASTENDRUCK"}, {ConditionKind::Zahl, "ZAHL"},
-        {ConditionKind::AEingang, "A-EINGANG"},      {ConditionKind::BEingang, "B-EINGANG"},
-        {ConditionKind::CEingang, "C-EINGANG"},      {ConditionKind::DEingang, "D-EINGANG"},
-        {ConditionKind::Eingaenge, "EING\xE4NGE"},   {ConditionKind::Eingang, "EINGANG"},
-        {ConditionKind::Starttaster, "STARTTASTER"}, {ConditionKind::Steuerport, "STEUERPORT"},
-        {ConditionKind::Zeit, "ZEIT"},               {ConditionKind::Durchlaeufe, "DURCHL\xE4UFE"},
-    };
-    for (const auto& k : kTable)
-        if (Contains(w, k.text)) return k.kind;
+    // The keywords are the capitals of the conditions' first words, looked up in the
+    // order of ConditionKind.
+    static const auto keywords = [] {
+        std::vector<std::pair<ConditionKind, std::string>> k;
+        for (const auto& c : kConditionLayouts) k.emplace_back(c.kind, UpperCase(std::string(FirstWord(c.text))));
+        return k;
+    }();
+    for (const auto& [kind, text] : keywords)
+        if (Contains(w, text.c_str())) return kind;
     return ConditionKind::None;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvara {
@@ -107,6 +108,18 @@ enum class ValueSource {
     Zufallswert,
     Zeit,        // "Schreibe" only
     Durchlaeufe, // "Schreibe" only
+};
+
+// The source's name in capitals, as the reader compares it: "A-EINGANG".
+std::string_view SourceName(ValueSource source);
+
+// The source's name as the editor writes it and the command tabs offer it: "A-Eingang".
+std::string_view SourceSpelling(ValueSource source);
+
+// The sources a value may name: all but those of "Schreibe" only.
+inline constexpr ValueSource kValueSources[] = {
+    ValueSource::Zahl,     ValueSource::AEingang,  ValueSource::BEingang,    ValueSource::CEingang,
+    ValueSource::DEingang, ValueSource::Eingaenge, ValueSource::Zufallswert,
 };
 
 // The sources whose names a value holds, in the order in which a value is made of them:

@@ -22,9 +22,23 @@ std::string MakeTempDir() {
 } // namespace
 
 BoxProcess::BoxProcess(const std::string& kind, const std::vector<std::string>& extraArgs) {
-    std::signal(SIGPIPE, SIG_IGN); // an emulator that died fails the test, not the run
     dir = MakeTempDir();
     link = dir + "/ttyKV";
+    std::vector<std::string> args = {KELVARA_BOX_EXECUTABLE, "--kind", kind, "--link", link};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    Start(args);
+}
+
+BoxProcess::BoxProcess(const Program& program) {
+    dir = MakeTempDir();
+    link = dir + "/ttyKV";
+    std::vector<std::string> args = program.arguments;
+    args.insert(args.end(), {"--link", link});
+    Start(args);
+}
+
+void BoxProcess::Start(std::vector<std::string> args) {
+    std::signal(SIGPIPE, SIG_IGN); // an emulator that died fails the test, not the run
     int in[2], out[2];
     if (dir.empty() || ::pipe2(in, O_CLOEXEC) != 0) return;
     if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -32,8 +46,6 @@ BoxProcess::BoxProcess(const std::string& kind, const std::vector<std::string>& 
         ::close(in[1]);
         return;
     }
-    std::vector<std::string> args = {KELVARA_BOX_EXECUTABLE, "--kind", kind, "--link", link};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid = ::fork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM); // no emulator outlives a test that crashed

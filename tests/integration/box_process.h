@@ -10,6 +10,12 @@ namespace kelvara::test {
 class BoxProcess {
 public:
     BoxProcess(const std::string& kind, const std::vector<std::string>& extraArgs = {});
+    // Another program speaking kelvara-box's lines (the simulated Arduino board, say),
+    // given its path and arguments; "--link PATH" is appended.
+    struct Program {
+        std::vector<std::string> arguments;
+    };
+    explicit BoxProcess(const Program& program);
     ~BoxProcess();
     BoxProcess(const BoxProcess&) = delete;
     BoxProcess& operator=(const BoxProcess&) = delete;
@@ -28,6 +34,8 @@ public:
     std::vector<std::string> Drain(int quietMs = 50);
 
 private:
+    void Start(std::vector<std::string> args);
+
     pid_t pid = -1;
     int toBox = -1;
     int fromBox = -1;

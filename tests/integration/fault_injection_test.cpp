@@ -19,6 +19,7 @@
 #include "hardware/platform/serial_port.h"
 #include "hardware/platform/usb_socket_driver.h"
 #include "hardware/serial_definition.h"
+#include "hardware/trace.h"
 #include "program/interpreter.h"
 #include "program/key_state.h"
 #include "program/line_list.h"
@@ -94,6 +95,7 @@ class Unplugger {
 public:
     Unplugger(BoxProcess& box, int afterMs)
         : thread([&box, afterMs, this] {
+              // The moment of the fault, not a wait for something.
               std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
               done = box.Command("unplug", "unplugged");
           }) {}
@@ -108,6 +110,48 @@ private:
 };
 
 int UnplugMoment(int iteration) { return 3 + (iteration * 37) % 70; }
+
+// Counts the bytes the device sends, through its trace, while it lives.
+class SentBytes {
+public:
+    SentBytes() : wasOn(TraceOn()) {
+        SetTraceOn(true);
+        previous = SetTraceSink([this](std::string_view line) {
+            if (line.find(" > ") != std::string_view::npos) ++count;
+        });
+    }
+    ~SentBytes() {
+        SetTraceSink(previous);
+        SetTraceOn(wasOn);
+    }
+    int Count() const { return count; }
+
+private:
+    bool wasOn;
+    TraceSink previous;
+    int count = 0;
+};
+
+// Reads the box's lines until it has received `bytes` bytes; false when they never came.
+bool AwaitReceived(BoxProcess& box, int bytes) {
+    for (int n = 0; n < bytes;) {
+        const std::string l = box.NextLine();
+        if (l.empty()) return false;
+        if (l.rfind("received ", 0) == 0) ++n;
+    }
+    return true;
+}
+
+// Reads the box's lines until it has sent `replies` replies; false when they never came.
+// A reply it has sent is at the port, where the next command's flush drops it.
+bool AwaitSent(BoxProcess& box, int replies) {
+    for (int n = 0; n < replies;) {
+        const std::string l = box.NextLine();
+        if (l.empty()) return false;
+        if (l.rfind("sent ", 0) == 0) ++n;
+    }
+    return true;
+}
 
 class SerialFault : public ::testing::TestWithParam<Kind> {};
 
@@ -314,6 +358,7 @@ TEST_P(SerialFault, ABoxAnsweringGarbageNeverDerailsTheProgram) {
     ASSERT_TRUE(rig.box.Command("analog 1 123"));
     ASSERT_TRUE(rig.Attach());
     ASSERT_TRUE(rig.box.Command("garbage on"));
+    SentBytes sent;
     const bool zelle = GetParam().hardwareKind == hkZelle;
     for (int i = 0; i < 3; ++i) {
         const int a = Bounded([&] { return rig.device.ReadAnalogInput(1 + i % 2); });
@@ -329,8 +374,11 @@ TEST_P(SerialFault, ABoxAnsweringGarbageNeverDerailsTheProgram) {
         EXPECT_TRUE(zelle ? start >= 0 && start <= 2 : start == 0 || start == 128) << start;
     }
     EXPECT_EQ(rig.device.GetDigitalOutputs(), 10);
+    // Every byte served means every garbage reply written (they are not delayed), so
+    // none can land after the next command's flush.
+    ASSERT_GT(sent.Count(), 0);
+    ASSERT_TRUE(AwaitReceived(rig.box, sent.Count()));
     ASSERT_TRUE(rig.box.Command("garbage off"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(rig.device.ReadAnalogInput(1), 123);
     EXPECT_EQ(rig.device.HardwareKind, GetParam().hardwareKind);
 }
@@ -401,8 +449,8 @@ TEST_P(LateBox, AReplyAfterTheReadGaveUpAnswersNothing) {
         EXPECT_EQ(Bounded([&] { return rig.device.ReadAnalogInput(1); }), a);
         ASSERT_TRUE(rig.box.Command("delay 280"));
         EXPECT_EQ(Bounded([&] { return rig.device.ReadAnalogInput(1); }), -1);
+        ASSERT_TRUE(AwaitSent(rig.box, 1)); // the late reply
         ASSERT_TRUE(rig.box.Command("delay 0"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the late reply arrives
         EXPECT_EQ(rig.device.ReadAnalogInput(2), b);
         EXPECT_EQ(rig.device.ReadAnalogInput(1), a);
     }
@@ -422,8 +470,8 @@ TEST(LateRsBox, ReadsNoAnswerWithinThreeTimeOuts) {
     ASSERT_TRUE(rig.Attach());
     ASSERT_TRUE(rig.box.Command("delay 1000"));
     EXPECT_EQ(Bounded([&] { return rig.device.ReadAnalogInput(1); }), -1);
+    ASSERT_TRUE(AwaitSent(rig.box, 3)); // the three late bytes
     ASSERT_TRUE(rig.box.Command("delay 0"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the three late bytes come
     ASSERT_TRUE(rig.box.Command("analog 1 99"));
     EXPECT_EQ(rig.device.ReadAnalogInput(1), 99);
 }
@@ -495,6 +543,7 @@ TEST(UsbFault, UnplugDuringRequestsFallsBackToTheSimulation) {
         ASSERT_TRUE(SelectUsbDevice(rig.device, 0));
         ASSERT_EQ(rig.device.ReadAnalogInput(1), 150);
         std::thread unplug([&] {
+            // The moment of the fault, not a wait for something.
             std::this_thread::sleep_for(std::chrono::milliseconds(UnplugMoment(i)));
             rig.server.Unplug();
         });
@@ -525,6 +574,7 @@ TEST(UsbFault, UnplugDuringDetection) {
     ASSERT_TRUE(rig.server.Plugged());
     for (int i = 0; i < 8; ++i) {
         std::thread unplug([&] {
+            // The moment of the fault, not a wait for something.
             std::this_thread::sleep_for(std::chrono::milliseconds(i % 4));
             rig.server.Unplug();
         });

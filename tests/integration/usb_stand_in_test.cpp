@@ -162,6 +162,7 @@ void AnswerOnce(int listener, std::vector<std::vector<uint8_t>> pieces) {
     }
     for (const auto& piece : pieces) {
         (void)!::write(fd, piece.data(), piece.size());
+        // The gap between the pieces is the fault, not a wait for something.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::close(fd);

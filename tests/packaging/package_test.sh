@@ -22,7 +22,10 @@ for path in usr/bin/kelvara usr/bin/kelvara-cli usr/bin/kelvara-box \
             usr/share/metainfo/de.kelvara.kelvara.metainfo.xml \
             usr/share/man/man1/kelvara.1.gz usr/share/man/man1/kelvara-cli.1.gz \
             usr/share/man/man1/kelvara-box.1.gz \
-            usr/share/doc/kelvara/copyright usr/share/doc/kelvara/changelog.gz; do
+            usr/share/doc/kelvara/copyright usr/share/doc/kelvara/changelog.gz \
+            usr/share/kelvara/firmware/kelvara-sios-atmega328p.hex \
+            usr/share/kelvara/firmware/kelvara-sios-atmega2560.hex \
+            usr/share/kelvara/firmware/arduino.md usr/share/kelvara/firmware/arduino-verdrahtung.svg; do
     grep -qx "\./$path" "$work/paths" || fail "not in the package: /$path"
 done
 grep -v '^\./usr' "$work/paths" | grep -vx '\.' | grep . && fail "files outside /usr"
@@ -50,6 +53,23 @@ for program in kelvara kelvara-cli kelvara-box; do
     out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version)
     [ "$out" == "$program (Turbo Kelvara 2000) $version" ] || fail "$program --version: $out"
 done
+
+# The Arduino firmware: Intel HEX (CR LF line ends, as avr-objcopy writes it) ending in
+# its end record, the guide beside it naming both files, and flash-arduino finding the
+# package's file beside its own program (a stand-in avrdude records its arguments).
+for hex in "$root"/usr/share/kelvara/firmware/kelvara-sios-*.hex; do
+    [ -f "$hex" ] || continue
+    tr -d '\r' <"$hex" | grep -qvE '^:[0-9A-F]+$' && fail "$(basename "$hex") has lines that are no Intel HEX"
+    [ "$(tail -n 1 "$hex" | tr -d '\r')" == ":00000001FF" ] || fail "$(basename "$hex") lacks its end record"
+    grep -q "$(basename "$hex")" "$root/usr/share/kelvara/firmware/arduino.md" || fail "arduino.md does not name $(basename "$hex")"
+done
+mkdir -p "$work/fake-bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$work/avrdude-args" >"$work/fake-bin/avrdude"
+chmod +x "$work/fake-bin/avrdude"
+PATH="$work/fake-bin" "$root/usr/bin/kelvara-cli" flash-arduino /dev/ttyACM0 >/dev/null 2>&1 ||
+    fail "kelvara-cli flash-arduino from the package"
+grep -qx "flash:w:$root/usr/share/kelvara/firmware/kelvara-sios-atmega328p.hex:i" "$work/avrdude-args" 2>/dev/null ||
+    fail "flash-arduino did not take the package's firmware: $(cat "$work/avrdude-args" 2>/dev/null)"
 
 # The menu entry without hints or warnings; AppStream data valid, and naming what the
 # package really holds.

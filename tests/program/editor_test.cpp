@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Editor, IsValidValueCases,
                                            ValidityCase{"a-eingang", true}, ValidityCase{"D-Eingang", true},
                                            ValidityCase{"E-Eingang", false}, ValidityCase{"Eing\xE4nge", true},
                                            ValidityCase{"EING\xC4NGE", false}, ValidityCase{"Hallo", false},
-                                           ValidityCase{" 5", false}));
+                                           ValidityCase{" 5", false}, ValidityCase{"b-eingang", true},
+                                           ValidityCase{"C-EINGANG", true}, ValidityCase{"Zeit", false},
+                                           ValidityCase{"Durchl\xE4ufe", false}));
 
 // ---- composing
 

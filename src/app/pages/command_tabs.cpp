@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "program/syntax.h"
 #include "widgets/text.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/tag.h"
@@ -24,6 +25,9 @@ struct BoxSpec {
 };
 
 struct CommandTabSpec {
+    CommandTab id;
+    const char* okName;
+    const char* exampleName;
     const char* caption;
     BoxSpec box1;
     BoxSpec box2;
@@ -31,10 +35,18 @@ struct CommandTabSpec {
     QStringList example;
 };
 
+// The names of value sources as the reader spells them, in the order a box offers them.
+QStringList Sources(std::initializer_list<ValueSource> sources) {
+    QStringList names;
+    for (const ValueSource source : sources) names << FromCp1252(std::string(SourceSpelling(source)));
+    return names;
+}
+
 const QStringList kOutputs{"0", "1", "2", "3", "4", "5", "6", "7"};
 const QStringList kCompare{"=", "<", ">"};
 const QStringList kCompareTime{"=", ">", "<"};
-const QStringList kSources{"Zufallswert", "A-Eingang", "B-Eingang", "C-Eingang", "D-Eingang", "Eingänge"};
+const QStringList kSources = Sources({ValueSource::Zufallswert, ValueSource::AEingang, ValueSource::BEingang,
+                                      ValueSource::CEingang, ValueSource::DEingang, ValueSource::Eingaenge});
 
 QString Utf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -62,9 +74,9 @@ QLabel* MakeLabel(QWidget* page, const QString& text) {
     return label;
 }
 
-QPushButton* MakeOk(QWidget* page, int number) {
+QPushButton* MakeOk(QWidget* page, const char* name) {
     auto* ok = new QPushButton("&OK", page);
-    ok->setObjectName(QString("Button%1").arg(number));
+    ok->setObjectName(name);
     ok->setAutoDefault(false);
     return ok;
 }
@@ -73,37 +85,44 @@ QPushButton* MakeOk(QWidget* page, int number) {
 
 CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
     const CommandTabSpec tabs[] = {
-        {"Ausgang",
-         {"CC0001", true, kOutputs + QStringList{"Zufallswert"}, {}},
+        {ctAusgang, "Button1", "Beispiel0", "Ausgang",
+         {"CC0001", true, kOutputs + Sources({ValueSource::Zufallswert}), {}},
          {"CC0002", true, {"O", "I", "T"}, {}},
          nullptr,
          {"Beispiel:", "Ausgang 0 = O", "Ausgang Zufallswert = T"}},
-        {"Ausgänge",
-         {"CC0101", false, {"OIOI", "Zahl", "Zufallswert", "Eingänge", "A-Eingang", "B-Eingang"}, "OIOI"},
+        {ctAusgaenge, "Button2", "Beispiel1", "Ausgänge",
+         {"CC0101", false,
+          QStringList{"OIOI"} + Sources({ValueSource::Zahl, ValueSource::Zufallswert, ValueSource::Eingaenge,
+                                         ValueSource::AEingang, ValueSource::BEingang}),
+          "OIOI"},
          {},
          nullptr,
          {"Beispiel:", "Ausgänge = OIOI ", "Ausgänge = 15", "Ausgänge = Zahl"}},
-        {"Zahl",
+        {ctZahl, "Button3", "Beispiel2", "Zahl",
          {"CC0301", true, {"=", "+", "-", "/", "*"}, {}},
-         {"ComboBox2", false, {"Zufallswert", "A-Eingang", "B-Eingang", "Eingänge"}, "255"},
+         {"ComboBox2", false,
+          Sources({ValueSource::Zufallswert, ValueSource::AEingang, ValueSource::BEingang, ValueSource::Eingaenge}),
+          "255"},
          nullptr,
          {"Beispiel:", "Zahl = 255", "Zahl + 5", "Zahl / 2"}},
-        {"Warte",
+        {ctWarte, "Button4", "Beispiel3", "Warte",
          {"ComboBox1", false, {"1.0", "1.5", "2.0", "2.5", "3.0"}, "2"},
          {},
          "Sekunden",
          {"Beispiel:", "Warte 5 Sekunden", "Warte 2,5 Sekunden"}},
-        {"Uhr Start",
+        {ctUhrStart, "Button5", "Beispiel4", "Uhr Start",
          {},
          {},
          nullptr,
          {"Startet die Zeitaufnahme (Interner Zeitgeber).", "Abfrage mit Wenn Zeit ...", "Ausgabe mit Schreibe Zeit"}},
-        {"Uhr Stop", {}, {}, nullptr, {"Stoppt Zeitaufnahme.", "Abfrage mit Wenn Zeit ...", "Ausgabe mit Schreibe Zeit"}},
-        {"Neues Blatt", {}, {}, nullptr, {"Löscht das Ausgabefenster"}},
-        {"SignalTon", {}, {}, nullptr, {"Wiedergabe des Windows-Standard-Signals"}},
-        {"Schreibe",
-         {"ComboBox3", false, {"Zahl", "Zufallswert", "Eingänge", "A-Eingang", "B-Eingang", "C-Eingang", "D-Eingang"},
-          "Zeit"},
+        {ctUhrStop, "Button6", "Beispiel5", "Uhr Stop", {}, {}, nullptr, {"Stoppt Zeitaufnahme.", "Abfrage mit Wenn Zeit ...", "Ausgabe mit Schreibe Zeit"}},
+        {ctNeuesBlatt, "Button7", "Beispiel6", "Neues Blatt", {}, {}, nullptr, {"Löscht das Ausgabefenster"}},
+        {ctSignalTon, "Button8", "Beispiel7", "SignalTon", {}, {}, nullptr, {"Wiedergabe des Windows-Standard-Signals"}},
+        {ctSchreibe, "Button9", "Beispiel8", "Schreibe",
+         {"ComboBox3", false,
+          Sources({ValueSource::Zahl, ValueSource::Zufallswert, ValueSource::Eingaenge, ValueSource::AEingang,
+                   ValueSource::BEingang, ValueSource::CEingang, ValueSource::DEingang}),
+          FromCp1252(std::string(SourceSpelling(ValueSource::Zeit)))},
          {},
          nullptr,
          {"Schreibt in das Ausgabefenster, z.B.:", "Schreibe Zeit", "Schreibe A-Eingang"}},
@@ -112,10 +131,11 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
     int index = 0;
     for (const auto& def : tabs) {
         auto* page = new QWidget;
+        pageIds.insert(page, def.id);
         auto* grid = new QGridLayout(page);
         grid->setContentsMargins(6, 6, 6, 6);
         grid->setHorizontalSpacing(6);
-        auto* ok = MakeOk(page, index + 1);
+        auto* ok = MakeOk(page, def.okName);
         okButtons << ok;
         grid->addWidget(ok, 0, 0);
         int column = 1;
@@ -128,7 +148,7 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
         if (def.after) grid->addWidget(MakeLabel(page, Utf8(def.after)), 0, column++);
         grid->setColumnStretch(column, 1);
         auto* example = MakeLabel(page, def.example.join('\n'));
-        example->setObjectName(QString("Beispiel%1").arg(index));
+        example->setObjectName(def.exampleName);
         example->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(example, 1, 0, 1, column + 1);
         grid->setRowStretch(1, 1);
@@ -136,6 +156,7 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
     }
 
     struct ConditionSpec {
+        ConditionTab id;
         const char* caption;
         BoxSpec box1;
         const char* between; // label between the two boxes, or nullptr
@@ -145,37 +166,37 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
     // Same tabs on both pages; names differ, and "Wenn" has no "Durchläufe".
     const auto conditions = [](bool repeat) -> std::vector<ConditionSpec> {
         std::vector<ConditionSpec> c = {
-            {"Tastendruck", {}, nullptr, {}, nullptr},
-            {"Zahl",
+            {cdTastendruck, "Tastendruck", {}, nullptr, {}, nullptr},
+            {cdZahl, "Zahl",
              {repeat ? "cf0101" : "CF01", true, kCompare, {}},
              nullptr,
              {repeat ? "ComboBox5" : "ComboBox6", false, kSources, "255"},
              nullptr},
-            {"A-Eingang",
+            {cdAEingang, "A-Eingang",
              {repeat ? "CF0201" : "CF02", true, kCompare, {}},
              nullptr,
              {repeat ? "ComboBox7" : "ComboBox10", false, kSources, "255"},
              nullptr},
-            {"B-Eingang",
+            {cdBEingang, "B-Eingang",
              {repeat ? "CF0301" : "CF03", true, kCompare, {}},
              nullptr,
              {repeat ? "ComboBox9" : "ComboBox14", false, kSources, "255"},
              nullptr},
-            {"Eingänge",
+            {cdEingaenge, "Eingänge",
              {repeat ? "CF0601" : "CF06", true, kCompare, {}},
              nullptr,
              {repeat ? "ComboBox15" : "ComboBox21", false, kSources, "255"},
              nullptr},
-            {"Eingang", {repeat ? "CF0701" : "CF07", true, kOutputs, {}}, "=", {repeat ? "CF0702" : "CF11", true, {"O", "I"}, {}},
+            {cdEingang, "Eingang", {repeat ? "CF0701" : "CF07", true, kOutputs, {}}, "=", {repeat ? "CF0702" : "CF11", true, {"O", "I"}, {}},
              nullptr},
-            {"Zeit",
+            {cdZeit, "Zeit",
              {repeat ? "CF1001" : "CF10", true, kCompareTime, {}},
              nullptr,
              {repeat ? "CF1002" : "ComboBox28", false, {"3", "4", "5"}, repeat ? "3" : "2"},
              "Sekunden"},
         };
         if (repeat)
-            c.push_back({"Durchläufe",
+            c.push_back({cdDurchlaeufe, "Durchläufe",
                          {"CF1101", true, kCompareTime, {}},
                          nullptr,
                          {"ComboBox25", false, {"1", "2", "3", "4", "5", "6", "10"}, "10"},
@@ -185,9 +206,10 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
 
     for (const bool repeat : {true, false}) {
         auto* page = new QWidget;
+        pageIds.insert(page, repeat ? ctWiederhole : ctWenn);
         auto* grid = new QGridLayout(page);
         grid->setContentsMargins(6, 6, 6, 6);
-        auto* ok = MakeOk(page, index + 1);
+        auto* ok = MakeOk(page, repeat ? "Button10" : "Button11");
         okButtons << ok;
         grid->addWidget(ok, 0, 0, Qt::AlignTop);
         auto* inner = new QTabWidget;
@@ -201,6 +223,7 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
 
         for (const auto& def : conditions(repeat)) {
             auto* tab = new QWidget;
+            conditionIds.insert(tab, def.id);
             auto* row = new QHBoxLayout(tab);
             row->setContentsMargins(6, 6, 6, 6);
             row->addWidget(MakeLabel(tab, Utf8(def.caption)));
@@ -223,6 +246,18 @@ CommandTabs::CommandTabs(QTabWidget* pc2) : PageControl2(pc2) {
         }
         PageControl2->insertTab(index++, page, repeat ? "Wiederhole" : "Wenn");
     }
+}
+
+std::optional<CommandTab> CommandTabs::TabOf(const QWidget* page) const {
+    const auto it = pageIds.constFind(page);
+    if (it == pageIds.constEnd()) return std::nullopt;
+    return *it;
+}
+
+std::optional<ConditionTab> CommandTabs::ConditionOf(const QWidget* tab) const {
+    const auto it = conditionIds.constFind(tab);
+    if (it == conditionIds.constEnd()) return std::nullopt;
+    return *it;
 }
 
 void CommandTabs::SetFixedListsToFirstItem() {

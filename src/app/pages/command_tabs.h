@@ -1,6 +1,8 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ class QWidget;
 
 namespace kelvara::gui {
 
-// The command tabs 0..10 of PageControl2 ("Ausgang" to "Wenn") with the condition tabs
+// The command tabs of PageControl2 ("Ausgang" to "Wenn") with the condition tabs
 // PageControl3 and PageControl4. They go in front of whatever the tab control already
 // holds, so the run tab stays last. The value boxes are direct children of their tab
 // page, marked with Tag 1 and 2.
@@ -27,6 +29,11 @@ public:
 
     // The "&OK" button of every command tab, all bound to Button1Click.
     const QList<QPushButton*>& OkButtons() const { return okButtons; }
+
+    // Which tab a page of PageControl2, or a condition tab of PageControl3 or
+    // PageControl4, is; nothing for any other page (the run tab).
+    std::optional<CommandTab> TabOf(const QWidget* page) const;
+    std::optional<ConditionTab> ConditionOf(const QWidget* tab) const;
 
     // Every fixed-list box and CF1002 on their first item.
     void SetFixedListsToFirstItem();
@@ -46,6 +53,8 @@ private:
     QList<QPushButton*> okButtons;
     QList<QComboBox*> fixedLists;
     QComboBox* cf1002 = nullptr;
+    QHash<const QWidget*, CommandTab> pageIds;
+    QHash<const QWidget*, ConditionTab> conditionIds;
 };
 
 } // namespace kelvara::gui

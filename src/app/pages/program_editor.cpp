@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <optional>
 
 #include "app/pages/command_tabs.h"
 #include "program/editor.h"
@@ -25,20 +26,18 @@ ProgramEditor::ProgramEditor(QListWidget* listBox1, LineList& l, CommandTabs& t,
 }
 
 void ProgramEditor::Button1Click() {
-    const int k = tabs.PageControl2->currentIndex();
-    const QWidget* page = tabs.PageControl2->widget(k);
-    if (!page) return;
-    if (k <= ctSchreibe) {
-        InsertLine(lines, ComposeLine(k, CommandTabs::FieldText(page, 1), CommandTabs::FieldText(page, 2)));
-    } else if (k == ctWiederhole || k == ctWenn) {
-        const QTabWidget* conditions = k == ctWiederhole ? tabs.PageControl3 : tabs.PageControl4;
-        const int j = conditions->currentIndex();
-        const QWidget* tab = conditions->widget(j);
-        if (!tab) return;
-        InsertBlock(lines, k,
-                    ComposeCondition(j, CommandTabs::FieldText(tab, 1), CommandTabs::FieldText(tab, 2)));
+    const QWidget* page = tabs.PageControl2->currentWidget();
+    const std::optional<CommandTab> k = page ? tabs.TabOf(page) : std::nullopt;
+    if (!k) return;
+    if (*k == ctWiederhole || *k == ctWenn) {
+        const QTabWidget* conditions = *k == ctWiederhole ? tabs.PageControl3 : tabs.PageControl4;
+        const QWidget* tab = conditions->currentWidget();
+        const std::optional<ConditionTab> j = tab ? tabs.ConditionOf(tab) : std::nullopt;
+        if (!j) return;
+        InsertBlock(lines, *k,
+                    ComposeCondition(*j, CommandTabs::FieldText(tab, 1), CommandTabs::FieldText(tab, 2)));
     } else {
-        return;
+        InsertLine(lines, ComposeLine(*k, CommandTabs::FieldText(page, 1), CommandTabs::FieldText(page, 2)));
     }
     ShowCurrentLine();
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "hardware/platform/com_port_map.h"
+#include "hardware/platform/usb_serial_port.h"
 #include "hardware/serial_definition.h"
 
 namespace kelvara {
@@ -62,6 +63,8 @@ std::unique_ptr<TermiosSerialPort> TermiosSerialPort::Open(const std::string& de
         ::close(fd);
         return nullptr;
     }
+    // Ports of the boxes' own kind keep their settings and go on at once.
+    if (IsUsbSerialDevice(devicePath)) AwaitBoardAfterOpen(fd);
     return std::unique_ptr<TermiosSerialPort>(new TermiosSerialPort(fd));
 }
 
