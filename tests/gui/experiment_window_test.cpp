@@ -127,6 +127,22 @@ private slots:
         w.form.PopupMenu3->close();
     }
 
+    void whileASearchRunsTheEntriesAreThereButGreyed() {
+        Window w;
+        w.form.StartExperiment(*experiments::ChooseExperiment("rc", {}));
+        w.form.station().SetSearchRunning(true);
+        OpenStatusBarMenu(w.form);
+        QTRY_VERIFY(w.form.PopupMenu3->isVisible());
+        QCOMPARE(Entries(w.form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Versuch beenden"}));
+        for (QAction* a : w.form.PopupMenu3->actions()) QVERIFY(!a->isEnabled());
+        w.form.PopupMenu3->close();
+        w.form.station().SetSearchRunning(false);
+        OpenStatusBarMenu(w.form);
+        QTRY_VERIFY(w.form.PopupMenu3->isVisible());
+        for (QAction* a : w.form.PopupMenu3->actions()) QVERIFY(a->isEnabled());
+        w.form.PopupMenu3->close();
+    }
+
     void choosingRcInTheDialogRecordsTheChargingCurveWhileAProgramSwitchesOutput0() {
         test::GermanUser german;
         Window w;
