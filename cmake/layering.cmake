@@ -1,12 +1,12 @@
 # The layers of the source. Each folder may include its own headers and those of the
 # folders it builds on; a check before the folder compiles fails the build otherwise.
-set(KELVARA_JUDGED_FOLDERS common paint hardware experiments program recorders widgets app cli doubles tools)
+set(KELVARA_JUDGED_FOLDERS common paint hardware experiments program recorders analysis classview widgets app cli doubles tools)
 
 # The parts of the window's folder, each with the parts it may include besides the core
 # and the widgets. A page knows no window; charts and files know no page; the station is
 # what the pages share; the seams stand in for the core's interfaces and know only the core.
 set(KELVARA_APP_PARTS window pages charts files station seams)
-set(KELVARA_APP_USES_window app/window app/pages app/charts app/files app/station app/seams)
+set(KELVARA_APP_USES_window app/window app/pages app/charts app/files app/station app/seams classview)
 set(KELVARA_APP_USES_pages app/pages app/charts app/files app/station app/seams)
 set(KELVARA_APP_USES_charts app/charts app/station app/seams)
 set(KELVARA_APP_USES_files app/files app/charts app/station app/seams)

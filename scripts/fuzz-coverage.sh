@@ -23,7 +23,8 @@ usb_socket|src/hardware/platform/usb_socket_driver.cpp
 termios_port|src/hardware/platform/termios_serial_port.cpp
 cli_options|src/cli/record_options.cpp
 editor|src/program/editor.cpp
-measurement_file|src/recorders/measurement_file.cpp"
+measurement_file|src/recorders/measurement_file.cpp
+fit|src/analysis/plain_table.cpp src/analysis/fit.cpp"
 names=$(echo "$targets" | sed 's/|.*//; s/^/fuzz_/; s/$/_replay/' | tr '\n' ' ')
 # shellcheck disable=SC2086
 cmake --build "$cov" --target $names >/dev/null

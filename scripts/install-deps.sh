@@ -5,11 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  libgsl-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl1-mesa-dev qt6-translations-l10n
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   locales
   xvfb xauth x11-utils imagemagick poppler-utils
+  chromium  # the class view's page in a real browser
   shared-mime-info libxml2-utils
   jq
   help2man

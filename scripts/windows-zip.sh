@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Packs kelvara-cli.exe of a Windows cross-build with its German LIESMICH.txt (in
-# Windows line ends) into kelvara-cli-<version>-windows-x64.zip in that build folder,
+# Packs kelvara-cli.exe of a Windows cross-build with its German LIESMICH.txt and the
+# licence (in Windows line ends) into kelvara-cli-<version>-windows-x64.zip in that build folder,
 # then lists the zip to check it. Prints the zip's path as its last line.
 # Usage: scripts/windows-zip.sh BUILD_DIR
 set -euo pipefail
@@ -15,10 +15,11 @@ rm -rf "$build/zip" "$build/$name.zip"
 mkdir -p "$stage"
 cp "$exe" "$stage/"
 sed 's/\r*$/\r/' "$root/packaging/windows/LIESMICH.txt" >"$stage/LIESMICH.txt"
+sed 's/\r*$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
 (cd "$build/zip" && zip -q -9 -X -r "../$name.zip" "$name")
 
 listing=$(cd "$build" && cmake -E tar tf "$name.zip")
-for f in "$name/kelvara-cli.exe" "$name/LIESMICH.txt"; do
+for f in "$name/kelvara-cli.exe" "$name/LIESMICH.txt" "$name/LICENSE.txt"; do
   printf '%s\n' "$listing" | grep -qx "$f" || { echo "FAIL: $f not in $name.zip" >&2; exit 1; }
 done
 # A Windows program, not one for this machine.

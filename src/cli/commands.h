@@ -9,6 +9,7 @@ int RecordCommand(int argc, char** argv); // record yt|xy|bit ...
 int PortsCommand(int argc, char** argv);  // ports
 int DetectCommand(int argc, char** argv); // detect ...
 int VersucheCommand(int argc, char** argv); // versuche
+int FitCommand(int argc, char** argv);    // fit FILE --model NAME ...; 3 when the fit cannot be made
 // flash-arduino PORT ...; also 1 when avrdude fails.
 int FlashArduinoCommand(int argc, char** argv);
 

@@ -16,15 +16,38 @@
 
 namespace kelvara::cli {
 
+MeasurementOutput::Tee::int_type MeasurementOutput::Tee::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const bool a = !traits_type::eq_int_type(first->sputc(traits_type::to_char_type(c)), traits_type::eof());
+    second->sputc(traits_type::to_char_type(c));
+    return a ? c : traits_type::eof();
+}
+
+std::streamsize MeasurementOutput::Tee::xsputn(const char* s, std::streamsize n) {
+    second->sputn(s, n);
+    return first->sputn(s, n); // a failing file fails the stream, as without the copy
+}
+
+int MeasurementOutput::Tee::sync() {
+    second->pubsync();
+    return first->pubsync();
+}
+
 bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFormat numbers) {
-    if (Path.empty()) return true;
+    if (Path.empty() && !KeepText) return true;
     std::string status = Cp1252ToUtf8(HardwareStatusText(device));
     const std::string prefix = "Hardware: ";
     if (status.rfind(prefix, 0) == 0) status.erase(0, prefix.size());
     header.Hardware = status;
-    header.Start = LocalIsoTime(static_cast<long long>(std::time(nullptr)));
+    const std::time_t now = std::time(nullptr);
+    header.Start = LocalIsoTime(static_cast<long long>(now));
+    char when[32] = "";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y-%m-%d %H-%M", local);
+    name = std::string(RecorderName(header.Recorder)) + " " + when + ".csv";
     std::ostream* out = &std::cout;
-    if (Path == "-") {
+    if (Path.empty()) {
+        out = &kept;
+    } else if (Path == "-") {
 #ifdef _WIN32
         _setmode(_fileno(stdout), _O_BINARY); // the lines end in CR LF already
 #endif
@@ -35,6 +58,11 @@ bool MeasurementOutput::Open(MeasurementHeader header, Device& device, NumberFor
             return false;
         }
         out = &file;
+    }
+    if (KeepText && out != &kept) {
+        tee = std::make_unique<Tee>(out->rdbuf(), kept.rdbuf());
+        teeStream = std::make_unique<std::ostream>(tee.get());
+        out = teeStream.get();
     }
     // The user's decimal separator; the field separator goes with it.
     writer = std::make_unique<MeasurementWriter>(*out, header, numbers.decimalSeparator);

@@ -14,7 +14,8 @@ namespace {
 void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K]\n"
                "                           [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
-               "                           [--output DATEI|-] [--simulation]\n"
+               "                           [--output DATEI|-] [--serve PORT [--bind ADRESSE]]\n"
+               "                           [--simulation]\n"
                "                           [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
@@ -30,6 +31,7 @@ void Usage(std::FILE* out) {
                "                 sie statt der Zeilen auf die Standardausgabe\n",
                out);
     std::fputs(TriggerUsage, out);
+    std::fputs(ServeUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
     PrintExperimentUsage(out, 17);
 }
@@ -41,12 +43,16 @@ int RecordBitCommand(int argc, char** argv) {
     int sweeps = 1;
     InputsChoice inputs;
     TriggerChoice trigger;
+    ServeChoice serve;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry),
                                    WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
-    const int parsed =
-        ParseRecordArguments("bit", argc, argv, std::move(options), Usage, inputs, [&] { return trigger.Check(); });
+    for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
+    const int parsed = ParseRecordArguments("bit", argc, argv, std::move(options), Usage, inputs, [&] {
+        if (const Status t = trigger.Check(); !t) return t;
+        return serve.Check();
+    });
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(inputs); // the bit recorder uses the voltage scale only for a trigger
@@ -54,8 +60,11 @@ int RecordBitCommand(int argc, char** argv) {
     BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);
     if (const int refused = ApplyTrigger("bit", trigger, setup.scale, rec); refused >= 0) return refused;
+    output.KeepText = serve.port >= 0;
     if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
-    return RecordSweeps(setup, rec, sweeps, output, [&](int i) { return RowOf(rec, i); }, trigger.maxSeconds);
+    if (!setup.served.Start(serve, "kelvara-cli record bit", setup.device, setup.scale)) return 2;
+    return RecordSweeps(setup, rec, sweeps, output, [&](int i) { return RowOf(rec, i); }, trigger.maxSeconds,
+                        setup.served.Feed(rec, setup.diagram));
 }
 
 } // namespace kelvara::cli

@@ -106,11 +106,12 @@ RecordSetup::RecordSetup(const InputsChoice& inputs) : numbers(UserNumberFormat(
 }
 
 int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& output,
-                 std::function<MeasurementRow(int)> row, int maxSeconds) {
+                 std::function<MeasurementRow(int)> row, int maxSeconds, std::function<void(int)> alsoKept) {
     int started = 0;
     s.startSwitch.onChange = [&](bool on) {
         if (on) {
-            if (++started > 1 && output.TextLines()) WriteLine("");
+            if (++started > 1) s.served.Publish(output);
+            if (started > 1 && output.TextLines()) WriteLine("");
             output.BeginSweep();
             // The last sweep asked for ends the run.
             rec.Dauer = sweeps == 0 || started < sweeps;
@@ -118,8 +119,11 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
         rec.SwitchChanged();
     };
     rec.NoHardClick = [&] { NoHardClick(s.device); };
-    rec.OnSampleKept =
-        KeptWriter(output, [&](int index) { return rec.TextLine(index, s.numbers); }, std::move(row));
+    auto writeKept = KeptWriter(output, [&](int index) { return rec.TextLine(index, s.numbers); }, std::move(row));
+    rec.OnSampleKept = [writeKept, alsoKept](int index) {
+        writeKept(index);
+        if (alsoKept) alsoKept(index);
+    };
     const uint32_t begun = s.clock.NowMs();
     bool outOfTime = false;
     const auto done = [&] {
@@ -130,12 +134,12 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
     RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, done);
     const bool waiting = rec.Armed();
     s.startSwitch.SetStateOn(false);
-    if (outOfTime) {
+    if (outOfTime)
         std::fprintf(stderr, "kelvara-cli record: nach %d s abgebrochen%s\n", maxSeconds,
                      waiting ? ", keine Auslösung" : "");
-        return 3;
-    }
-    return 0;
+    s.served.Publish(output);
+    s.served.Linger();
+    return outOfTime ? 3 : 0;
 }
 
 } // namespace kelvara::cli

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/class_view_serve.h"
 #include "cli/experiment_options.h"
 #include "cli/option_parser.h"
 #include "cli/tick_loop.h"
@@ -78,6 +79,7 @@ struct RecordSetup {
     TDiagram diagram;
     TickTimer timer;
     FlagSwitch startSwitch;
+    ServedRecording served; // the class view, with --serve
 };
 
 // Records sweeps one after the other until the number asked for has ended (0: until
@@ -85,7 +87,11 @@ struct RecordSetup {
 // text line, one empty line between two sweeps, and as row(index) into the output's
 // file, one block per sweep. Returns the exit code: 3 when maxSeconds (0: none) ran
 // out before the sweeps had ended.
+// alsoKept (when given) is told of each kept sample too; with the class view the
+// measurement so far is its download after each sweep, and the page stays afterwards
+// until interrupted.
 int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps, MeasurementOutput& output,
-                 std::function<MeasurementRow(int index)> row, int maxSeconds = 0);
+                 std::function<MeasurementRow(int index)> row, int maxSeconds = 0,
+                 std::function<void(int index)> alsoKept = {});
 
 } // namespace kelvara::cli

@@ -12,7 +12,8 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-]\n"
-               "                          [--simulation] [--versuch NAME [--param NAME=WERT]...]\n"
+               "                          [--serve PORT [--bind ADRESSE]] [--simulation]\n"
+               "                          [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet Eingang B über Eingang A auf, wie der XY-Schreiber, und schreibt\n"
                "jeden neuen Punkt sofort als Zeile \"U1 TAB U2\" (Volt).\n"
@@ -24,6 +25,7 @@ void Usage(std::FILE* out) {
                "                 sie statt der Zeilen auf die Standardausgabe\n"
                "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
                out);
+    std::fputs(ServeUsage, out);
     PrintExperimentUsage(out, 17);
 }
 
@@ -33,12 +35,13 @@ int RecordXyCommand(int argc, char** argv) {
     int speed = 1;
     int points = XyRecorder::XyCountLimit - 1;
     InputsChoice inputs;
+    ServeChoice serve;
     MeasurementOutput output;
-    const int parsed = ParseRecordArguments(
-        "xy", argc, argv,
-        {WholeNumber("--speed", 0, 4, speed), WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points),
-         OutputOption(output)},
-        Usage, inputs);
+    std::vector<Option> options = {WholeNumber("--speed", 0, 4, speed),
+                                   WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points), OutputOption(output)};
+    for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
+    const int parsed =
+        ParseRecordArguments("xy", argc, argv, std::move(options), Usage, inputs, [&] { return serve.Check(); });
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(inputs);
@@ -49,13 +52,21 @@ int RecordXyCommand(int argc, char** argv) {
     };
     rec.NoHardClick = [&] { NoHardClick(setup.device); };
     rec.xytimeChange(speed);
+    output.KeepText = serve.port >= 0;
     if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
-    rec.OnPointKept = KeptWriter(
+    if (!setup.served.Start(serve, "kelvara-cli record xy", setup.device, setup.scale)) return 2;
+    auto writeKept = KeptWriter(
         output, [&](int index) { return rec.TextLine(index, setup.numbers); }, [&](int i) { return RowOf(rec, setup.scale, i); });
+    rec.OnPointKept = [writeKept, view = setup.served.Feed(rec, setup.diagram)](int index) {
+        writeKept(index);
+        if (view) view(index);
+    };
     setup.startSwitch.SetStateOn(true);
     RunTicks(
         setup.clock, setup.timer, [&] { rec.xytimerTimer(); },
         [&] { return !setup.startSwitch.StateOn() || rec.XyCount >= points; });
+    setup.served.Publish(output);
+    setup.served.Linger();
     return 0;
 }
 

@@ -16,7 +16,8 @@ void Usage(std::FILE* out) {
     std::fputs(
         "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K]\n"
         "                          [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
-        "                          [--output DATEI|-] [--simulation]\n"
+        "                          [--output DATEI|-] [--serve PORT [--bind ADRESSE]]\n"
+        "                          [--simulation]\n"
         "                          [--versuch NAME [--param NAME=WERT]...]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
@@ -30,6 +31,7 @@ void Usage(std::FILE* out) {
         "                 sie statt der Zeilen auf die Standardausgabe\n",
         out);
     std::fputs(TriggerUsage, out);
+    std::fputs(ServeUsage, out);
     std::fputs(
         "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n",
         out);
@@ -62,12 +64,16 @@ int RecordYtCommand(int argc, char** argv) {
     int channel = YtRecorder::ChannelAB;
     InputsChoice inputs;
     TriggerChoice trigger;
+    ServeChoice serve;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
                                    WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
-    const int parsed =
-        ParseRecordArguments("yt", argc, argv, std::move(options), Usage, inputs, [&] { return trigger.Check(); });
+    for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
+    const int parsed = ParseRecordArguments("yt", argc, argv, std::move(options), Usage, inputs, [&] {
+        if (const Status t = trigger.Check(); !t) return t;
+        return serve.Check();
+    });
     if (parsed >= 0) return parsed;
 
     RecordSetup setup(inputs);
@@ -76,9 +82,11 @@ int RecordYtCommand(int argc, char** argv) {
     rec.TimeytChange(entry);
     rec.ytchannel = channel;
     if (const int refused = ApplyTrigger("yt", trigger, setup.scale, rec); refused >= 0) return refused;
+    output.KeepText = serve.port >= 0;
     if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
+    if (!setup.served.Start(serve, "kelvara-cli record yt", setup.device, setup.scale)) return 2;
     return RecordSweeps(setup, rec, sweeps, output, [&](int i) { return RowOf(rec, setup.scale, i); },
-                        trigger.maxSeconds);
+                        trigger.maxSeconds, setup.served.Feed(rec, setup.diagram));
 }
 
 } // namespace kelvara::cli

@@ -35,4 +35,10 @@ void RunTicks(Clock& clock, const TickTimer& timer, const std::function<void()>&
     }
 }
 
+void WaitForInterrupt() {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    while (!interrupted) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 } // namespace kelvara::cli

@@ -46,4 +46,7 @@ private:
 void RunTicks(Clock& clock, const TickTimer& timer, const std::function<void()>& tick,
               const std::function<bool()>& done);
 
+// Waits until the user interrupts (Ctrl+C or SIGTERM); at once when that already happened.
+void WaitForInterrupt();
+
 } // namespace kelvara::cli

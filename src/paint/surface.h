@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "common/cp1252.h"
 #include "paint/color.h"
 
 namespace kelvara {
@@ -43,6 +44,11 @@ public:
 
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;
+
+    // Text that Windows-1252 cannot hold (the τ and φ of a fit), as UTF-8. A surface
+    // without it draws what Windows-1252 keeps of the text.
+    virtual void TextUtf8(int x, int y, const std::string& utf8) { Text(x, y, Utf8ToCp1252(utf8)); }
+    virtual int TextWidthUtf8(const std::string& utf8) { return TextWidth(Utf8ToCp1252(utf8)); }
 };
 
 } // namespace kelvara

@@ -153,6 +153,7 @@ struct Reader {
         }
         if (key == "Beginn") h.Start = value;
         else if (key == "Hardware") h.Hardware = value;
+        else if (key == "Anpassung") h.Fits.push_back(value);
         else if (key == "Zeitbasis") {
             for (int e = 0; e < TimeBaseCount; ++e)
                 if (Trimmed(TimeBaseName(e)) == value) {
@@ -292,6 +293,7 @@ MeasurementWriter::MeasurementWriter(std::ostream& o, const MeasurementHeader& h
         Line("# Zeitbasis: ", TimeBaseName(h.TimeBaseEntry));
     }
     if (h.Recorder == RecorderKind::Yt) Line("# Kanal: ", kChannelNames[h.Channel >= 0 && h.Channel < 3 ? h.Channel : 2]);
+    for (const std::string& fit : h.Fits) Line("# Anpassung: ", fit);
     std::string names;
     for (const std::string& n : ColumnNames(h)) {
         if (!names.empty()) names += field;

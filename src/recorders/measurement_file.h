@@ -22,6 +22,9 @@ struct MeasurementHeader {
     int TimeBaseEntry = 3; // Y-t and bit
     int Channel = 2;       // Y-t: the entries of ytchannel, 2 = both
     int SpeedEntry = 1;    // X-Y: the entries of xytime
+    // The values of `# Anpassung:` lines, the fits shown over the chart (UTF-8); what
+    // they say is the fits' business, a reader that does not know them skips them.
+    std::vector<std::string> Fits;
 };
 
 // One kept sample: seconds and volts as the recorders show them, or the input byte.

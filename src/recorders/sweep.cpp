@@ -33,7 +33,10 @@ bool Sweep::Running() const { return armed || timer.Enabled(); }
 void Sweep::PaintTools() {
     if (Cursors.Shown()) {
         DrawTimeCursors(diagram, Cursors, diagram.ColorText());
-        DrawReadout(diagram, CursorReadout(ReadoutNumbers));
+        std::vector<std::string> lines = CursorReadout(ReadoutNumbers);
+        if (MoreReadout)
+            for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
+        DrawReadout(diagram, lines);
     }
     if (armed) DrawPlotStatus(diagram, "Warte auf Ausl\xF6sung");
 }

@@ -53,6 +53,8 @@ public:
     NumberFormat ReadoutNumbers; // the user's, given by the host
     // The readout of the cursors: times, then what the recorder shows at them.
     virtual std::vector<std::string> CursorReadout(NumberFormat format) const = 0;
+    // Lines a host adds below the readout (the slope and area of a fit's host).
+    std::function<std::vector<std::string>()> MoreReadout;
     void ToggleCursors();
     // Moves the cursor last touched by this many sample intervals.
     void StepCursor(int samples);

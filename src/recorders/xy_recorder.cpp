@@ -115,7 +115,12 @@ void XyRecorder::xydiagramPainted() {
         diagram.SetColorLine(XyPenColor);
         diagram.DrawLine(p.A / cpv, p.B / cpv, q.A / cpv, q.B / cpv);
     }
-    if (PointReadout) DrawReadout(diagram, PointReadoutLines(ReadoutNumbers));
+    if (PointReadout) {
+        std::vector<std::string> lines = PointReadoutLines(ReadoutNumbers);
+        if (MoreReadout)
+            for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
+        DrawReadout(diagram, lines);
+    }
     // The painting wiped the cursor: the next tick must not erase it again.
     XyLastA = -1.0;
 }

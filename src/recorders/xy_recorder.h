@@ -99,6 +99,8 @@ public:
     // The mouse at this pixel: the readout follows the nearest kept point.
     void PointAt(int px, int py);
     std::vector<std::string> PointReadoutLines(NumberFormat format) const;
+    // Lines a host adds below the readout (the slope and area of a fit's host).
+    std::function<std::vector<std::string>()> MoreReadout;
 
 private:
     void SetPenMode(bool exclusiveOr);

@@ -266,8 +266,11 @@ QRect QtSurface::TextBox(int x, int y, const QString& text) const {
     return BoxOf(Prepared(font, scale, text), x, y, halign, valign);
 }
 
-void QtSurface::Text(int x, int y, const std::string& text) {
-    const QString t = FromCp1252(text);
+void QtSurface::Text(int x, int y, const std::string& text) { DrawText(x, y, FromCp1252(text)); }
+
+void QtSurface::TextUtf8(int x, int y, const std::string& utf8) { DrawText(x, y, QString::fromStdString(utf8)); }
+
+void QtSurface::DrawText(int x, int y, const QString& t) {
     const PreparedText& prepared = Prepared(font, scale, t);
     const QRect box = BoxOf(prepared, x, y, halign, valign);
     const auto saved = painter.compositionMode();
@@ -310,5 +313,9 @@ void QtSurface::VerticalText(int x, int y, const std::string& text) {
 int QtSurface::TextWidth(const std::string& text) { return QFontMetrics(font).horizontalAdvance(FromCp1252(text)); }
 
 int QtSurface::TextHeight(const std::string&) { return QFontMetrics(font).height(); }
+
+int QtSurface::TextWidthUtf8(const std::string& utf8) {
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(utf8));
+}
 
 } // namespace kelvara::gui

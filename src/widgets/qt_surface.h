@@ -54,11 +54,14 @@ public:
 
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
+    void TextUtf8(int x, int y, const std::string& utf8) override;
+    int TextWidthUtf8(const std::string& utf8) override;
 
 private:
     void Prepare();
     void ApplyPen();
     QRect TextBox(int x, int y, const QString& text) const;
+    void DrawText(int x, int y, const QString& text);
 
     void FillPixels(const std::vector<QPoint>& pixels);
 

@@ -50,6 +50,13 @@ public:
     void VerticalText(int x, int y, const std::string& t) override { Record(Op::VerticalText, x, y, x, y, t); }
 
     int TextWidth(const std::string& t) override { return cw * static_cast<int>(t.size()); }
+    // UTF-8 text is logged as it is given, one character width per code point.
+    void TextUtf8(int x, int y, const std::string& t) override { Record(Op::Text, x, y, x, y, t); }
+    int TextWidthUtf8(const std::string& t) override {
+        int n = 0;
+        for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+        return cw * n;
+    }
     int TextHeight(const std::string&) override { return ch; }
 
     std::vector<Call> calls;

@@ -78,9 +78,12 @@ class ChartToolsPageTest : public QObject {
 private slots:
     void theEntriesFollowTheOriginalOnesAfterASeparator() {
         PageAlone<YtPage> yt;
+        // The fits of the Y-t and X-Y charts come last.
+        const QStringList fits{"Anpassung ...", FromCp1252("Anpassung l\xF6schen"), "Steigung", FromCp1252("Fl\xE4" "che")};
         QCOMPARE(TextsAfterLastSeparator(*yt.page->PopupMenu2),
                  (QStringList{"Cursor", FromCp1252("Ansicht zur\xFC" "cksetzen"), FromCp1252("Ausl\xF6sung ..."),
-                              "Vergleichen", FromCp1252("Vergleich l\xF6schen")}));
+                              "Vergleichen", FromCp1252("Vergleich l\xF6schen")} +
+                  fits));
         QCOMPARE(yt.page->PopupMenu2->actions()[0]->text(), QString("Kopieren"));
         PageAlone<BitPage> bit;
         QCOMPARE(TextsAfterLastSeparator(*bit.page->ddmenu),
@@ -88,7 +91,8 @@ private slots:
         PageAlone<XyPage> xy;
         QCOMPARE(TextsAfterLastSeparator(*xy.page->xymenu),
                  (QStringList{"Cursor", FromCp1252("Ansicht zur\xFC" "cksetzen"), "Vergleichen",
-                              FromCp1252("Vergleich l\xF6schen")}));
+                              FromCp1252("Vergleich l\xF6schen")} +
+                  fits));
     }
 
     void cursorsAreDrawnDraggedAndMovedByKeys() {

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(w.form.StatusLine(), QString("Hardware: Keine, Simulation"));
         OpenStatusBarMenu(w.form);
         QTRY_VERIFY(w.form.PopupMenu3->isVisible());
-        QCOMPARE(Entries(w.form.PopupMenu3), QStringList{"Versuch ohne Box ..."});
+        QCOMPARE(Entries(w.form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Klassenansicht ..."}));
         w.form.PopupMenu3->close();
     }
 
@@ -133,13 +133,15 @@ private slots:
         w.form.station().SetSearchRunning(true);
         OpenStatusBarMenu(w.form);
         QTRY_VERIFY(w.form.PopupMenu3->isVisible());
-        QCOMPARE(Entries(w.form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Versuch beenden"}));
-        for (QAction* a : w.form.PopupMenu3->actions()) QVERIFY(!a->isEnabled());
+        QCOMPARE(Entries(w.form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Versuch beenden", "Klassenansicht ..."}));
+        QVERIFY(!Entry(w.form, "Versuch ohne Box ...")->isEnabled());
+        QVERIFY(!Entry(w.form, "Versuch beenden")->isEnabled());
         w.form.PopupMenu3->close();
         w.form.station().SetSearchRunning(false);
         OpenStatusBarMenu(w.form);
         QTRY_VERIFY(w.form.PopupMenu3->isVisible());
-        for (QAction* a : w.form.PopupMenu3->actions()) QVERIFY(a->isEnabled());
+        QVERIFY(Entry(w.form, "Versuch ohne Box ...")->isEnabled());
+        QVERIFY(Entry(w.form, "Versuch beenden")->isEnabled());
         w.form.PopupMenu3->close();
     }
 
@@ -269,14 +271,14 @@ private slots:
         QCOMPARE(w.form.StatusLine(), QString("Versuch: Fadenpendel mit Lichtschranke (ohne Box)"));
         OpenStatusBarMenu(w.form);
         QTRY_VERIFY(w.form.PopupMenu3->isVisible());
-        QCOMPARE(Entries(w.form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Versuch beenden"}));
+        QCOMPARE(Entries(w.form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Versuch beenden", "Klassenansicht ..."}));
         Entry(w.form, "Versuch beenden")->trigger();
         w.form.PopupMenu3->close();
         QVERIFY(!w.form.Experiment().Running());
         QCOMPARE(w.form.station().device().GetBoxModel(), nullptr);
         QCOMPARE(w.form.StatusLine(), QString("Hardware: Keine, Simulation"));
         OpenStatusBarMenu(w.form);
-        QTRY_COMPARE(Entries(w.form.PopupMenu3), QStringList{"Versuch ohne Box ..."});
+        QTRY_COMPARE(Entries(w.form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Klassenansicht ..."}));
         w.form.PopupMenu3->close();
     }
 

@@ -39,6 +39,19 @@ QStringList Entries(QMenu* menu) {
     return texts;
 }
 
+// The CompuLABs on USB: the entries before the class view's, which ends the menu.
+QStringList UsbEntries(QMenu* menu) {
+    QStringList texts = Entries(menu);
+    if (texts.value(texts.size() - 1) != "Klassenansicht ...") return {"(no class view entry)"};
+    // The boxes come first, up to the separator; the menu's own entries follow it.
+    const auto actions = menu->actions();
+    qsizetype separator = 0;
+    while (separator < actions.size() && !actions[separator]->isSeparator()) ++separator;
+    if (separator == actions.size()) return {"(no separator)"};
+    if (texts.value(separator + 1) != "Versuch ohne Box ...") return {"(no experiment entry)"};
+    return texts.mid(0, separator);
+}
+
 // A right click on the status bar, as the user makes it.
 void OpenStatusBarMenu(TForm1& form) {
     const QPoint at(20, 5);
@@ -63,12 +76,13 @@ private slots:
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
         QCOMPARE(MeterScale(form, "Anal1"), QString("0;1;2;3;4;5"));
         QCOMPARE(form.station().voltageScale().CountsPerVolt, 51.0);
-        // No CompuLAB on USB: the menu holds only the entry for an experiment without a box.
+        // No CompuLAB on USB: the menu holds its own entries alone, the experiment's and
+        // the class view's.
         OpenStatusBarMenu(form);
         QTRY_VERIFY(form.PopupMenu3->isVisible());
-        QCOMPARE(Entries(form.PopupMenu3), QStringList{"Versuch ohne Box ..."});
+        QCOMPARE(Entries(form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Klassenansicht ..."}));
         form.PopupMenu3->close();
-        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
     // A box served in a folder that others may write to could be anyone's.
@@ -171,9 +185,7 @@ private slots:
 
         OpenStatusBarMenu(form);
         QTRY_VERIFY(form.PopupMenu3->isVisible());
-        // The boxes first, as they always were; after a separator the experiment's entry.
-        QCOMPARE(Entries(form.PopupMenu3), (QStringList{"CompuLAB #1", "CompuLAB #3", "", "Versuch ohne Box ..."}));
-        QVERIFY(form.PopupMenu3->actions().at(2)->isSeparator());
+        QCOMPARE(UsbEntries(form.PopupMenu3), (QStringList{"CompuLAB #1", "CompuLAB #3"}));
         QAction* entry = form.PopupMenu3->actions().at(1);
         QTest::mouseClick(form.PopupMenu3, Qt::LeftButton, {}, form.PopupMenu3->actionGeometry(entry).center());
         QTRY_COMPARE(form.StatusLine(), QString(" CompuLAB-USB#3 gewählt."));
@@ -184,7 +196,7 @@ private slots:
         // that went away in between says so.
         three.Unplug();
         OpenStatusBarMenu(form);
-        QTRY_COMPARE(Entries(form.PopupMenu3), (QStringList{"CompuLAB #1", "", "Versuch ohne Box ..."}));
+        QTRY_COMPARE(UsbEntries(form.PopupMenu3), QStringList{"CompuLAB #1"});
         one.Unplug();
         form.PopupMenu3->actions().at(0)->trigger();
         QCOMPARE(form.StatusLine(), QString(" Kein CompuLAB-USB: Simulation"));

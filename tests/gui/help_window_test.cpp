@@ -92,7 +92,7 @@ private slots:
         const QString html = QString::fromUtf8(file.readAll());
         QSet<QString> anchors;
         for (const auto& m : QRegularExpression("<a name=\"([^\"]+)\"").globalMatch(html)) anchors.insert(m.captured(1));
-        for (const char* section : {"sprache", "hardware", "arduino", "dateien", "kommandozeile", "messungen", "ablesen"}) QVERIFY2(anchors.contains(section), section);
+        for (const char* section : {"sprache", "hardware", "arduino", "dateien", "kommandozeile", "messungen", "ablesen", "klassenansicht"}) QVERIFY2(anchors.contains(section), section);
         for (int i = 0; i < 6; ++i) QVERIFY(anchors.contains(HelpWindow::SectionOfPage(i)));
         for (const auto& m : QRegularExpression("href=\"#([^\"]+)\"").globalMatch(html))
             QVERIFY2(anchors.contains(m.captured(1)), qPrintable(m.captured(1)));

@@ -144,10 +144,12 @@ private slots:
         const QStringList added{"Messung speichern ...", "Messung öffnen ...", "Bild speichern ...", "Drucken ..."};
         // The chart tools follow after a separator (an entry without text).
         const QStringList tools{"", "Cursor", "Ansicht zurücksetzen"};
+        const QStringList fits{"Anpassung ...", "Anpassung löschen", "Steigung", "Fläche"};
         QCOMPARE(Entries(w.form.ytPage()->PopupMenu2), QStringList({"Kopieren", "Kopieren als Text"}) + added + tools +
-                                                            QStringList({"Auslösung ...", "Vergleichen", "Vergleich löschen"}));
-        QCOMPARE(Entries(w.form.xyPage()->xymenu),
-                 QStringList({"Kopieren als Text"}) + added + tools + QStringList({"Vergleichen", "Vergleich löschen"}));
+                                                            QStringList({"Auslösung ...", "Vergleichen", "Vergleich löschen"}) +
+                                                            fits);
+        QCOMPARE(Entries(w.form.xyPage()->xymenu), QStringList({"Kopieren als Text"}) + added + tools +
+                                                       QStringList({"Vergleichen", "Vergleich löschen"}) + fits);
         QCOMPARE(Entries(w.form.bitPage()->ddmenu), QStringList({"Kopieren als Text"}) + added + tools +
                                                         QStringList({"Auslösung ..."}));
     }

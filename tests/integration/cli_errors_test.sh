@@ -27,7 +27,7 @@ expected
 $want" >&2; failures=$((failures + 1)); }
     [ -s "$work/out" ] && { echo "FAIL: $name: wrote to stdout" >&2; failures=$((failures + 1)); }
 done <<TABLE
-unknown command|kelvara-cli: unbekannter Befehl "messen": erlaubt sind run, record, ports, detect, versuche, flash-arduino und help|$cli messen
+unknown command|kelvara-cli: unbekannter Befehl "messen": erlaubt sind run, record, ports, detect, fit, versuche, flash-arduino und help|$cli messen
 unknown recorder|kelvara-cli record: unbekannter Schreiber "zt": erlaubt sind yt, xy und bit|$cli record zt
 detect argument|kelvara-cli detect: unerwartetes Argument "--confirmed": erlaubt sind --confirm und --help|$cli detect --confirmed
 ports argument|kelvara-cli ports: unerwartetes Argument "COM1": erlaubt ist nur --help|$cli ports COM1

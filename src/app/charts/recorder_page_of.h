@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/charts/diagram_widget.h"
+#include "app/charts/fit_host.h"
 #include "app/charts/recorder_adapters.h"
 #include "app/charts/recorder_page.h"
+#include "app/seams/user_number_format.h"
 #include "app/station/station.h"
 #include "recorders/recorder_measurement.h"
 #include "recorders/sweep.h"
@@ -29,10 +31,13 @@ public:
     TRxSwitch* StartSwitch() const override { return start; }
 
     Measurement KeptMeasurement() const override {
+        Measurement m;
         if constexpr (requires { TakeMeasurement(*rec, station.voltageScale()); })
-            return TakeMeasurement(*rec, station.voltageScale());
+            m = TakeMeasurement(*rec, station.voltageScale());
         else
-            return TakeMeasurement(*rec);
+            m = TakeMeasurement(*rec);
+        if (fitHost) m.Header.Fits = fitHost->FileLines(UserNumberFormat().decimalSeparator);
+        return m;
     }
     std::vector<MeasurementBlock> ReferenceMeasurements() const override {
         if constexpr (requires { ReferenceBlocks(*rec, station.voltageScale()); })
@@ -46,6 +51,7 @@ public:
         else
             kelvara::ShowMeasurement(m, *rec);
         ShowSettings(m.Header);
+        if (fitHost) fitHost->ShowFileLines(m.Header.Fits);
     }
     Sweep* SweepOf() override {
         if constexpr (std::is_base_of_v<Sweep, Recorder>) return rec.get();
@@ -74,6 +80,7 @@ protected:
     virtual void ShowSettings(const MeasurementHeader& h) = 0;
 
     Station& station;
+    FitHost* fitHost = nullptr; // the chart's fits, on the pages that have them
     std::unique_ptr<QtRecorderTimer> timerAdapter;
     std::unique_ptr<QtRecorderSwitch> switchAdapter;
     std::unique_ptr<Recorder> rec;

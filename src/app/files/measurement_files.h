@@ -64,6 +64,8 @@ public:
 
     // "TY-Schreiber 2026-12-22 10-15" from the recorder and its start time.
     QString ProposedName(RecorderKind kind) const;
+    // What "Messung speichern ..." writes: with Dauer's earlier sweeps and the references.
+    Measurement Recording(RecorderKind kind);
 
     QFileDialog* SaveDialog = nullptr;  // created when first used
     QFileDialog* OpenDialog = nullptr;
@@ -90,7 +92,6 @@ private:
     const Recorder& Of(RecorderKind kind) const;
     void AddEntries(Recorder& r);
     Measurement Taken(RecorderKind kind);    // the sweep shown
-    Measurement Recording(RecorderKind kind); // with Dauer's earlier sweeps and the references
     void ShowError(const QString& text);
     void SaveClick(RecorderKind kind);
     void OpenClick();

@@ -175,6 +175,9 @@ XyPage::XyPage(Station& s) : RecorderPageOf(s) {
     connect(colorxy, &TColorComboBox::Change, this, &XyPage::colorxyChange);
     connect(alsText, &QAction::triggered, this, &XyPage::KopierenalsText2Click);
     ChartToolsHost::ForXy(*xydiagram, *xymenu, *rec, [this] { return xyswitch->StateOn(); });
+    fitHost = new FitHost(*this, {[this] { return std::vector<TColor>{rec->XyPenColor}; },
+                                  [this](auto more) { rec->MoreReadout = std::move(more); },
+                                  [this] { return rec->PointReadout ? rec->PointIndex : -1; }});
 }
 
 XyPage::~XyPage() = default;

@@ -115,6 +115,8 @@ YtPage::YtPage(Station& s) : RecorderPageOf(s) {
     connect(kopieren, &QAction::triggered, this, &YtPage::Kopieren1Click);
     connect(alsText, &QAction::triggered, this, &YtPage::KopierenalsText1Click);
     ChartToolsHost::ForSweep(*YTDiagram, *PopupMenu2, *rec, station.voltageScale(), rec.get());
+    fitHost = new FitHost(*this, {[this] { return std::vector<TColor>{rec->YtPen1Color, rec->YtPen2Color}; },
+                                  [this](auto more) { rec->MoreReadout = std::move(more); }, nullptr});
 }
 
 YtPage::~YtPage() = default;

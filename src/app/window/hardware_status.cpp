@@ -131,7 +131,8 @@ void TForm1::PopupMenu3Popup() {
         SetTag(entry, number);
         connect(entry, &QAction::triggered, this, [this, entry] { MyPopupHandler(entry); });
     }
-    // After the boxes, always: an experiment instead of a box, and back.
+    // After the boxes, entries of their own: the menu now always opens. First an
+    // experiment instead of a box, and back; last the class view.
     if (!PopupMenu3->actions().isEmpty()) PopupMenu3->addSeparator();
     QAction* choose = PopupMenu3->addAction("Versuch ohne Box ...");
     choose->setObjectName("VersuchOhneBox");
@@ -144,6 +145,9 @@ void TForm1::PopupMenu3Popup() {
         end->setEnabled(!searching);
         connect(end, &QAction::triggered, this, &TForm1::EndExperiment);
     }
+    QAction* view = PopupMenu3->addAction(QString::fromUtf8("Klassenansicht ..."));
+    view->setObjectName("Klassenansicht");
+    connect(view, &QAction::triggered, this, &TForm1::ClassViewClick);
 }
 
 void TForm1::MyPopupHandler(QAction* entry) {

@@ -32,6 +32,9 @@
 #include "widgets/text.h"
 #include "app/pages/xy_page.h"
 #include "app/pages/yt_page.h"
+#include "app/window/class_view_dialog.h"
+#include "app/window/class_view_host.h"
+#include "classview/status_text.h"
 #include "app/window/window_shortcuts.h"
 #include "widgets/multi_line_tabs.h"
 #include "widgets/qt_surface.h"
@@ -89,7 +92,9 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     zoom = new WindowZoom(*this);
     measurements = new MeasurementFiles(
         this, st, recorderPages, [this](QWidget* page) { PageControl1->setCurrentWidget(page); },
-        [this] { return StatusLine(); });
+        [this] { return statusLine; });
+    classViewHost = new ClassViewHost(st, *io, *measurements, {MirrorOf(*yt), MirrorOf(*xy), MirrorOf(*bit)}, this);
+    connect(classViewHost, &ClassViewHost::viewersChanged, this, [this] { SetStatusLine(statusLine); });
 
     // The poll sets the recorders' start switches too, after its own.
     QList<TRxSwitch*> starts;
@@ -170,8 +175,18 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Nothing is lost by closing: first the program (stopped if it runs), then each
     // recorder's unsaved measurement.
     if (Runner* runner = run->runner()) runner->Stop();
-    if (program->files().AskToSaveChanges() && measurements->MayClose()) event->accept();
-    else event->ignore();
+    if (program->files().AskToSaveChanges() && measurements->MayClose()) {
+        classViewHost->Stop(); // ends every connection
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::ClassViewClick() {
+    if (!classViewWindow) classViewWindow = new ClassViewDialog(*classViewHost, this);
+    classViewWindow->show();
+    classViewWindow->raise();
 }
 
 void TForm1::FormShow() {
@@ -241,7 +256,13 @@ void TForm1::SetActivePage(WindowPage page) {
 
 QString TForm1::StatusLine() const { return statusText->text(); }
 
-void TForm1::SetStatusLine(const QString& text) { statusText->setText(text); }
+void TForm1::SetStatusLine(const QString& text) {
+    statusLine = text;
+    if (classViewHost && classViewHost->Running())
+        statusText->setText(text + QString::fromStdString(ClassViewStatusSuffix(classViewHost->Viewers())));
+    else
+        statusText->setText(text);
+}
 
 // ShowHardwareStatus, HardFindClick and the status bar's menu: hardware_status.cpp.
 

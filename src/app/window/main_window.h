@@ -23,6 +23,8 @@ class ProgramPage;
 class YtPage;
 class XyPage;
 class BitPage;
+class ClassViewDialog;
+class ClassViewHost;
 class RecorderPage;
 class RunTab;
 class WindowZoom;
@@ -48,6 +50,7 @@ public:
     void SetActivePage(WindowPage page);
 
     QString StatusLine() const;
+    // The one writer of the status line; while the class view runs, it adds the viewers.
     void SetStatusLine(const QString& text);
 
     QTabWidget* PageControl1 = nullptr;
@@ -73,6 +76,10 @@ public:
     const std::vector<RecorderPage*>& RecorderPages() const { return recorderPages; }
     WindowZoom& windowZoom() { return *zoom; }
     MeasurementFiles* measurementFiles() const { return measurements; }
+    ClassViewHost& classView() { return *classViewHost; }
+    // "Klassenansicht ..." of the status bar's menu.
+    void ClassViewClick();
+    ClassViewDialog* classViewDialog() const { return classViewWindow; }
 
 public slots:
     void ShowHardwareStatus();
@@ -111,6 +118,7 @@ private:
     experiments::DeviceExperiment experiment{st.device()};
     bool searchAtStart = true;
     QLabel* statusText = nullptr;
+    QString statusLine; // the line as written, without the class view's viewers
     AboutPage* about = nullptr;
     IoPage* io = nullptr;
     ProgramPage* program = nullptr;
@@ -121,6 +129,8 @@ private:
     std::vector<RecorderPage*> recorderPages;
     WindowZoom* zoom = nullptr;
     MeasurementFiles* measurements = nullptr;
+    ClassViewHost* classViewHost = nullptr;
+    ClassViewDialog* classViewWindow = nullptr;
     bool shown = false;
     bool searchAfterFirstFrame = false;
     bool sendSwitchesAfterSearch = false; // "Harware suchen." gives the found box the switches

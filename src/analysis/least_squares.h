@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "analysis/fit_models.h"
+
+namespace kelvara {
+
+// The two solvers behind Fit, on points already checked (finite, enough of them).
+
+// y ≈ Σ c_j·column_j. The variances are those of the coefficients, scaled by the
+// residual variance SSR/(n − columns).
+struct LinearSolution {
+    bool Singular = false;
+    std::vector<double> Coefficients, Variances;
+    double Ssr = 0;
+};
+LinearSolution LinearLeastSquares(const std::vector<std::vector<double>>& columns, const std::vector<double>& y);
+
+// A nonlinear model from a start, the fixed parameters held at their start value.
+// Values and variances in the model's parameter order (0 variance where fixed).
+struct NonlinearSolution {
+    enum class Outcome { Converged, Singular, NoConvergence } State = Outcome::NoConvergence;
+    std::vector<double> Values, Variances;
+    double Ssr = 0;
+    int Iterations = 0;
+};
+NonlinearSolution NonlinearLeastSquares(FitModelKind kind, const std::vector<double>& x, const std::vector<double>& y,
+                                        const std::vector<double>& start, const std::vector<bool>& fixed);
+
+} // namespace kelvara
