@@ -2,8 +2,8 @@
 // Pace of a program run at "Turbo" 5, where nothing but the work of the steps and their
 // way to the thread that runs them sets the pace. The program "PROGRAMM / Wiederhole /
 // Zahl + 1 / Bis Durchläufe = 100000 / ENDE." (200 002 steps) runs in the whole window
-// (offscreen platform, `ListBox1` marking each line or not, the input/output page's
-// 10 ms poll running) and on the command line's path (`kelvara-cli run`: the steps on
+// (offscreen platform, the page "Programm" shown with `ListBox1` on screen marking each
+// line or not, the input/output page's 10 ms poll running) and on the command line's path (`kelvara-cli run`: the steps on
 // the calling thread, keys looked at every millisecond). The floor is the bare
 // interpreter: the same program's steps called one after the other on a plain line
 // list, with nothing around them; it is measured in each repetition right before the
@@ -12,8 +12,8 @@
 // rise with the length of the run). Each row runs five times; the aggregates give min,
 // median and max.
 //
-// Goal: the command line at least 0.5 × the bare interpreter, the window unmarked at
-// least 0.3 ×, marked at least 0.1 × (`goal_met` is 1 where a repetition meets it).
+// Goal: the command line at least 0.5 × the bare interpreter, the window at least 0.3 ×,
+// marked or not (`goal_met` is 1 where a repetition meets it).
 #include <benchmark/benchmark.h>
 
 #include "simulated_run.h"
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/window/main_window.h"
+#include "app/window/window_page.h"
 #include "app/pages/program_page.h"
 #include "app/pages/run_tab.h"
 #include "hardware/device.h"
@@ -96,6 +97,9 @@ void WindowStepsAtTurbo5(benchmark::State& state) {
     SteadyClock clock;
     gui::TForm1 form(clock, {});
     form.show();
+    // The list on screen, as the user watches it run.
+    form.SetActivePage(gui::WindowPage::Program);
+    QCoreApplication::processEvents();
     QListWidget* list = form.programPage()->ListBox1;
     list->clear();
     for (const auto& line : LoopProgram(passes)) list->addItem(QString::fromLatin1(line.c_str()));
@@ -111,7 +115,7 @@ void WindowStepsAtTurbo5(benchmark::State& state) {
         run->ButtonRUN->click();
         while (!runner->Suspended()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double seconds = SecondsSince(start);
-        Report(state, static_cast<double>(runner->StepsRun() - before) / seconds, floor, marked ? 0.1 : 0.3,
+        Report(state, static_cast<double>(runner->StepsRun() - before) / seconds, floor, 0.3,
                ResidentKb() - rssBefore);
     }
 }
@@ -128,6 +132,7 @@ BENCHMARK(WindowStepsAtTurbo5)
 void CommandLineStepsAtTurbo5(benchmark::State& state) {
     const int passes = static_cast<int>(state.range(0));
     bench::SimulatedRun r(LoopProgram(passes));
+    r.interpreter.MarkLines = false; // as kelvara-cli run, which shows no list
     Runner runner(r.output, r.list, r.display, r.menu, r.interpreter);
     runner.RxSlider1Change(5);
     for (auto _ : state) {

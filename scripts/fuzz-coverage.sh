@@ -24,6 +24,7 @@ termios_port|src/hardware/platform/termios_serial_port.cpp
 cli_options|src/cli/record_options.cpp
 editor|src/program/editor.cpp
 measurement_file|src/recorders/measurement_file.cpp
+measurement_writer|src/common/line_output.cpp
 fit|src/analysis/plain_table.cpp src/analysis/fit.cpp"
 names=$(echo "$targets" | sed 's/|.*//; s/^/fuzz_/; s/$/_replay/' | tr '\n' ' ')
 # shellcheck disable=SC2086

@@ -29,7 +29,9 @@ void Usage(std::FILE* out) {
         "\n"
         "Die COM-Ports zeigt \"kelvara-cli ports\"; die USB-Geräte liegen im Ordner\n"
         "KELVARA_USB_DIR (docs/usb-stand-in.md). Eine gefundene serielle Box bekommt\n"
-        "alle Ausgänge aus (0) gesendet; am USB bleiben die Ausgänge, wie sie sind.\n",
+        "alle Ausgänge aus (0) gesendet; am USB bleiben die Ausgänge, wie sie sind.\n"
+        "\n"
+        "Rückgabewert: 0 erledigt, 2 falscher Aufruf.\n",
         out);
 }
 

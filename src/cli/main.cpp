@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "common/program_info.h"
 #include "hardware/trace.h"
@@ -82,6 +83,7 @@ int TakeTraceOption(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kelvara::cli::KeepWritesFailing();
 #ifdef _WIN32
     // Everything is written in UTF-8; without this cmd.exe shows the umlauts as two signs.
     SetConsoleOutputCP(CP_UTF8);

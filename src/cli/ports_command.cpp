@@ -20,7 +20,9 @@ void Usage(std::FILE* out) {
         "\n"
         "COMn ist die Umgebungsvariable KELVARA_COMn, wenn sie gesetzt ist (leer: kein\n"
         "Gerät), sonst die n-te serielle Schnittstelle des Systems mit Hardware dahinter\n"
-        "(aus /sys/class/tty, nach Namen geordnet).\n",
+        "(aus /sys/class/tty, nach Namen geordnet).\n"
+        "\n"
+        "Rückgabewert: 0 erledigt, 2 falscher Aufruf.\n",
         out);
 }
 

@@ -14,8 +14,8 @@ namespace {
 void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record bit [--time-base E] [--sweeps K]\n"
                "                           [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
-               "                           [--output DATEI|-] [--serve PORT [--bind ADRESSE]]\n"
-               "                           [--simulation]\n"
+               "                           [--output DATEI|-] [--stop-on-loss]\n"
+               "                           [--serve PORT [--bind ADRESSE]] [--simulation]\n"
                "                           [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
@@ -26,14 +26,14 @@ void Usage(std::FILE* out) {
     for (int e = 0; e < TimeBaseCount; ++e) std::fprintf(out, "                   %2d %s\n", e, TimeBaseTable[e].Text);
     std::fputs("  --sweeps K     K Durchläufe nacheinander, wie mit \"Dauer\" (Vorgabe 1;\n"
                "                 0 = bis zum Abbruch mit Strg+C); zwischen zwei Durchläufen\n"
-               "                 steht eine leere Zeile\n"
-               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt\n"
-               "                 sie statt der Zeilen auf die Standardausgabe\n",
+               "                 steht eine leere Zeile\n",
                out);
+    std::fputs(OutputUsage, out);
     std::fputs(TriggerUsage, out);
     std::fputs(ServeUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
     PrintExperimentUsage(out, 17);
+    std::fputs(RecordExitCodes, out);
 }
 
 } // namespace
@@ -46,7 +46,8 @@ int RecordBitCommand(int argc, char** argv) {
     ServeChoice serve;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry),
-                                   WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
+                                   WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output),
+                                   StopOnLossOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
     for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
     const int parsed = ParseRecordArguments("bit", argc, argv, std::move(options), Usage, inputs, [&] {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/checked_output.h"
 #include "cli/measurement_output.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
@@ -89,11 +90,7 @@ void NoHardClick(Device& device) {
     std::fprintf(stderr, "%s\n", Cp1252ToUtf8(SimulationStatusText()).c_str());
 }
 
-void WriteLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+void WriteLine(const std::string& line) { WriteStandardLine(line); }
 
 RecordSetup::RecordSetup(const InputsChoice& inputs) : numbers(UserNumberFormat()) {
     if (!inputs.experiment.Chosen()) {
@@ -118,7 +115,10 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
         }
         rec.SwitchChanged();
     };
-    rec.NoHardClick = [&] { NoHardClick(s.device); };
+    rec.NoHardClick = [&] {
+        NoHardClick(s.device);
+        output.BoxLost(LossTime(rec.SweepClock(true), s.numbers));
+    };
     auto writeKept = KeptWriter(output, [&](int index) { return rec.TextLine(index, s.numbers); }, std::move(row));
     rec.OnSampleKept = [writeKept, alsoKept](int index) {
         writeKept(index);
@@ -128,18 +128,19 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
     bool outOfTime = false;
     const auto done = [&] {
         outOfTime = maxSeconds > 0 && s.clock.NowMs() - begun >= static_cast<uint32_t>(maxSeconds) * 1000u;
-        return outOfTime;
+        return outOfTime || output.Failed() || output.Lost();
     };
     s.startSwitch.SetStateOn(true);
     RunTicks(s.clock, s.timer, [&] { rec.Tick(); }, done);
     const bool waiting = rec.Armed();
     s.startSwitch.SetStateOn(false);
-    if (outOfTime)
+    const bool failed = output.Failed();
+    if (outOfTime && !failed)
         std::fprintf(stderr, "kelvara-cli record: nach %d s abgebrochen%s\n", maxSeconds,
                      waiting ? ", keine Auslösung" : "");
     s.served.Publish(output);
-    s.served.Linger();
-    return outOfTime ? 3 : 0;
+    if (!failed) s.served.Linger();
+    return output.Finish(outOfTime && !failed ? 3 : 0);
 }
 
 } // namespace kelvara::cli

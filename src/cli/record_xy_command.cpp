@@ -12,7 +12,8 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-]\n"
-               "                          [--serve PORT [--bind ADRESSE]] [--simulation]\n"
+               "                          [--stop-on-loss] [--serve PORT [--bind ADRESSE]]\n"
+               "                          [--simulation]\n"
                "                          [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet Eingang B über Eingang A auf, wie der XY-Schreiber, und schreibt\n"
@@ -20,13 +21,13 @@ void Usage(std::FILE* out) {
                "\n"
                "  --speed S      0 Sehr Schnell (10 ms), 1 Schnell (100 ms, Vorgabe),\n"
                "                 2 Mittel (1 s), 3 Langsam (5 s), 4 Sehr Langsam (60 s)\n"
-               "  --points N     nach N Punkten aufhören, 1 bis 8190 (Vorgabe 8190)\n"
-               "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt\n"
-               "                 sie statt der Zeilen auf die Standardausgabe\n"
-               "  --simulation   keine Hardware suchen, simulierte Eingänge\n",
+               "  --points N     nach N Punkten aufhören, 1 bis 8190 (Vorgabe 8190)\n",
                out);
+    std::fputs(OutputUsage, out);
+    std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
     std::fputs(ServeUsage, out);
     PrintExperimentUsage(out, 17);
+    std::fputs(RecordExitCodes, out);
 }
 
 } // namespace
@@ -38,7 +39,8 @@ int RecordXyCommand(int argc, char** argv) {
     ServeChoice serve;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--speed", 0, 4, speed),
-                                   WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points), OutputOption(output)};
+                                   WholeNumber("--points", 1, XyRecorder::XyCountLimit - 1, points), OutputOption(output),
+                                   StopOnLossOption(output)};
     for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
     const int parsed =
         ParseRecordArguments("xy", argc, argv, std::move(options), Usage, inputs, [&] { return serve.Check(); });
@@ -50,7 +52,10 @@ int RecordXyCommand(int argc, char** argv) {
     setup.startSwitch.onChange = [&](bool on) {
         if (on) rec.xyswitchOn();
     };
-    rec.NoHardClick = [&] { NoHardClick(setup.device); };
+    rec.NoHardClick = [&] {
+        NoHardClick(setup.device);
+        output.BoxLost("nach " + std::to_string(rec.XyCount) + (rec.XyCount == 1 ? " Punkt" : " Punkten"));
+    };
     rec.xytimeChange(speed);
     output.KeepText = serve.port >= 0;
     if (!output.Open(HeaderOf(rec), setup.device, setup.numbers)) return 2;
@@ -64,10 +69,10 @@ int RecordXyCommand(int argc, char** argv) {
     setup.startSwitch.SetStateOn(true);
     RunTicks(
         setup.clock, setup.timer, [&] { rec.xytimerTimer(); },
-        [&] { return !setup.startSwitch.StateOn() || rec.XyCount >= points; });
+        [&] { return !setup.startSwitch.StateOn() || rec.XyCount >= points || output.Failed() || output.Lost(); });
     setup.served.Publish(output);
-    setup.served.Linger();
-    return 0;
+    if (!output.Failed()) setup.served.Linger();
+    return output.Finish(0);
 }
 
 } // namespace kelvara::cli

@@ -16,8 +16,8 @@ void Usage(std::FILE* out) {
     std::fputs(
         "Aufruf: kelvara-cli record yt [--time-base E] [--channel A|B|AB] [--sweeps K]\n"
         "                          [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
-        "                          [--output DATEI|-] [--serve PORT [--bind ADRESSE]]\n"
-        "                          [--simulation]\n"
+        "                          [--output DATEI|-] [--stop-on-loss]\n"
+        "                          [--serve PORT [--bind ADRESSE]] [--simulation]\n"
         "                          [--versuch NAME [--param NAME=WERT]...]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
@@ -26,10 +26,9 @@ void Usage(std::FILE* out) {
         "  --time-base E  Zeitbasis, Eintrag 0 bis 22 (Vorgabe 3, \" 10 Sekunden\")\n"
         "  --channel C    A, B oder AB (Vorgabe AB)\n"
         "  --sweeps K     Anzahl der Durchläufe (Vorgabe 1; 0 = bis zum Abbruch mit\n"
-        "                 Strg+C); zwischen zwei Durchläufen steht eine leere Zeile\n"
-        "  --output DATEI dazu eine Messdatei schreiben, Zeile für Zeile; \"-\" schreibt\n"
-        "                 sie statt der Zeilen auf die Standardausgabe\n",
+        "                 Strg+C); zwischen zwei Durchläufen steht eine leere Zeile\n",
         out);
+    std::fputs(OutputUsage, out);
     std::fputs(TriggerUsage, out);
     std::fputs(ServeUsage, out);
     std::fputs(
@@ -41,6 +40,7 @@ void Usage(std::FILE* out) {
         const TimeBase& t = TimeBaseTable[static_cast<size_t>(e)];
         std::fprintf(out, "  %2d %-14s %5d Messungen, alle %d ms\n", e, t.Text, t.Capacity, t.IntervalMs());
     }
+    std::fputs(RecordExitCodes, out);
 }
 
 Option ChannelOption(int& channel) {
@@ -67,7 +67,8 @@ int RecordYtCommand(int argc, char** argv) {
     ServeChoice serve;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--time-base", 0, TimeBaseCount - 1, entry), ChannelOption(channel),
-                                   WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output)};
+                                   WholeNumber("--sweeps", 0, kMaxSweeps, sweeps), OutputOption(output),
+                                   StopOnLossOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
     for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
     const int parsed = ParseRecordArguments("yt", argc, argv, std::move(options), Usage, inputs, [&] {

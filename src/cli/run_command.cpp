@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "cli/experiment_options.h"
 #include "cli/option_parser.h"
@@ -25,6 +26,8 @@ namespace kelvara::cli {
 namespace {
 
 constexpr int kExitTimeOut = 3;
+constexpr int kExitNesting = 6;
+constexpr char kCommand[] = "kelvara-cli run";
 
 void Usage(std::FILE* out) {
     std::fputs(
@@ -48,8 +51,14 @@ void Usage(std::FILE* out) {
         "Jedes Byte auf stdin zählt als ein Tastendruck, \"SignalTon\" läutet auf stderr.\n"
         "\"Neues Blatt\" erscheint als Seitenvorschub (\\f) auf einer eigenen Zeile.\n"
         "\n"
-        "Rückgabewert: 0 Programm beendet, 2 falscher Aufruf oder Datei abgelehnt,\n"
-        "3 die Zeit von --max-seconds ist abgelaufen.\n",
+        "Rückgabewert:\n"
+        "  0  Programm beendet\n"
+        "  2  falscher Aufruf oder Datei abgelehnt\n"
+        "  3  die Zeit von --max-seconds ist abgelaufen\n"
+        "  4  die Ausgabe ist unvollständig (etwa kein Platz auf dem Gerät oder die\n"
+        "     Pipe geschlossen); der Grund steht auf stderr\n"
+        "  6  Programm abgebrochen: mehr als 101 Schleifen oder Wenn-Blöcke\n"
+        "     ineinander\n",
         out);
 }
 
@@ -103,7 +112,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                                    Flag("--simulation", o.simulation), Flag("--final", o.final)};
     for (auto& e : o.experiment.Options()) options.push_back(std::move(e));
     const CommandLine line{
-        .name = "kelvara-cli run",
+        .name = kCommand,
         .usage = Usage,
         .options = std::move(options),
         .operand =
@@ -126,8 +135,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
 
 std::string RefusalReason(const std::string& file, const Status& refused) {
     if (RefusalOf(refused) == ProgramFileRefusal::ReadError)
-        return file + ": kann nicht gelesen werden: " + refused.message();
-    return file + ": " + refused.message();
+        return TerminalName(file) + ": kann nicht gelesen werden: " + refused.message();
+    return TerminalName(file) + ": " + refused.message();
 }
 
 // The terminal has no start button and no menu to show the run state on.
@@ -141,8 +150,8 @@ struct NoMenu final : PopupMenu {
 
 void PrintFinal(const VectorOutputLines& lines) {
     const bool visible = StdoutIsTerminal();
-    for (const auto& line : lines.lines) std::printf("%s\n", TerminalText(line, visible).c_str());
-    std::fflush(stdout);
+    for (const auto& line : lines.lines)
+        if (!WriteStandardLine(TerminalText(line, visible))) return;
 }
 
 } // namespace
@@ -177,6 +186,8 @@ int RunCommand(int argc, char** argv) {
     NoMenu menu;
     // The steps run on this thread: with no window to keep alive there is nothing to hand
     // them to.
+    // Nobody sees the list here: marking the running line would only keep a selection.
+    interpreter.MarkLines = false;
     Runner runner(output, list, display, menu, interpreter);
     runner.RxSlider1Change(options.turbo);
 
@@ -187,9 +198,21 @@ int RunCommand(int argc, char** argv) {
                               : std::nullopt;
     runner.Start();
     // Keys come in between steps, as window messages do between the runner's steps.
-    const bool timedOut = !runner.RunHere([&keys] { keys.Poll(); }, deadline);
+    // A failed write ends the run: nothing the program writes afterwards would arrive.
+    const bool timedOut = !runner.RunHere(
+        [&] {
+            keys.Poll();
+            if (StandardOutput().Failed()) runner.Stop();
+        },
+        deadline);
     runner.Shutdown();
     if (options.final) PrintFinal(finalLines);
+    if (!StandardOutput().Close())
+        return ReportIncomplete(kCommand, "Ausgabe nicht vollständig geschrieben", StandardOutput(), "");
+    if (runner.LastEnd() == StepResult::NestingFull) {
+        std::fprintf(stderr, "%s: %s\n", kCommand, NestingMessage(runner.LastEndLine()).c_str());
+        return kExitNesting;
+    }
     return timedOut ? kExitTimeOut : 0;
 }
 

@@ -12,6 +12,11 @@ namespace kelvara::cli {
 // In a file or pipe the bytes stay as they are.
 std::string TerminalText(const std::string& cp1252Line, bool visible);
 
+// A name from the user or the file system (bytes, UTF-8 as a rule) as it goes into a
+// message: control characters in caret notation as above, C1 characters and bytes that
+// are no UTF-8 as U+FFFD, wherever the message goes, since a message is read on a terminal.
+std::string TerminalName(const std::string& bytes);
+
 // Whether standard output is a terminal.
 bool StdoutIsTerminal();
 

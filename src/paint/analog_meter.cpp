@@ -85,19 +85,22 @@ void TAnal::SetBandVolts(double countsPerVolt, char decimalSeparator) {
     Repaint();
 }
 
-std::string TAnal::VoltText() const {
+std::string TAnal::VoltText() const { return VoltTextOf(value); }
+
+std::string TAnal::VoltTextOf(int32_t v) const {
     if (bandCountsPerVolt <= 0.0) return {};
     char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value / bandCountsPerVolt,
-                                 std::chars_format::fixed, 2);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v / bandCountsPerVolt, std::chars_format::fixed, 2);
     std::string out(buffer, r.ptr);
     std::replace(out.begin(), out.end(), '.', bandSeparator);
     return out;
 }
 
-std::string TAnal::BandText() const {
-    std::string text = std::to_string(value);
-    if (bandCountsPerVolt > 0.0) text += "  =  " + VoltText() + " V";
+std::string TAnal::BandText() const { return BandTextOf(value); }
+
+std::string TAnal::BandTextOf(int32_t v) const {
+    std::string text = std::to_string(v);
+    if (bandCountsPerVolt > 0.0) text += "  =  " + VoltTextOf(v) + " V";
     return text;
 }
 
@@ -183,18 +186,52 @@ void TAnal::PaintDial(Surface& s) const {
 }
 
 void TAnal::PaintValue(Surface& s) const {
+    PaintNeedle(s);
+    PaintBand(s);
+}
+
+void TAnal::PaintNeedle(Surface& s) const {
     const Geometry g = Measure();
     PrepareSurface(s);
-
     s.SetPenColor(needleColor);
     const double a = 90.0 * static_cast<double>(value) / max + 45.0;
     const Polar p{g.cx, g.cy, g.r};
     s.Line(g.cx, g.cy, p.X(a, 1.0), p.Y(a, 1.0));
+}
 
+void TAnal::PaintEmptyBand(Surface& s) const {
+    const Geometry g = Measure();
+    PrepareSurface(s);
     s.SetBrushColor(bbColor);
     s.SetPenColor(bbColor);
     s.Rectangle(0, g.d, g.w, g.h);
-    s.Text(g.cx, g.d + 20, BandText());
+}
+
+void TAnal::PaintBand(Surface& s) const { PaintBandOf(s, value); }
+
+void TAnal::PaintBandOf(Surface& s, int32_t v) const {
+    PaintEmptyBand(s);
+    const Geometry g = Measure();
+    s.Text(g.cx, g.d + 20, BandTextOf(v));
+}
+
+int TAnal::DialHeight() const { return Measure().d; }
+
+void TAnal::BandTextPoint(int& x, int& y) const {
+    const Geometry g = Measure();
+    x = g.cx;
+    y = g.d + 20;
+}
+
+void TAnal::NeedleBox(int& left, int& top, int& right, int& bottom) const {
+    const Geometry g = Measure();
+    const double a = 90.0 * static_cast<double>(value) / max + 45.0;
+    const Polar p{g.cx, g.cy, g.r};
+    const int x = p.X(a, 1.0), y = p.Y(a, 1.0);
+    left = std::min(g.cx, x);
+    top = std::min(g.cy, y);
+    right = std::max(g.cx, x) + 1;
+    bottom = std::max(g.cy, y) + 1;
 }
 
 } // namespace kelvara

@@ -54,6 +54,9 @@ public:
     std::string VoltText() const;
     // What the band shows: "171" or "171  =  3,35 V".
     std::string BandText() const;
+    // The same for another value.
+    std::string VoltTextOf(int32_t value) const;
+    std::string BandTextOf(int32_t value) const;
 
     // The host draws here, onto its own picture, whenever a setter changed something.
     std::function<void()> OnRepaint;
@@ -67,6 +70,20 @@ public:
     void PaintDial(Surface& surface) const;
     // The needle, the band below the dial and the value in it, over a painted dial.
     void PaintValue(Surface& surface) const;
+    // PaintValue in its two steps, for a host that keeps what the band looked like.
+    void PaintNeedle(Surface& surface) const;
+    void PaintBand(Surface& surface) const;
+    // The band as PaintBand draws it for another value.
+    void PaintBandOf(Surface& surface, int32_t value) const;
+    // The band as PaintBand fills it, without its text.
+    void PaintEmptyBand(Surface& surface) const;
+
+    // Where PaintValue draws: the band covers the rows from DialHeight to the bottom,
+    // its text is placed at BandTextPoint (centred, top), and the needle stays within
+    // NeedleBox (left, top, right, bottom; right and bottom exclusive).
+    int DialHeight() const;
+    void BandTextPoint(int& x, int& y) const;
+    void NeedleBox(int& left, int& top, int& right, int& bottom) const;
 
 private:
     struct Geometry;

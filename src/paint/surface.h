@@ -35,12 +35,18 @@ public:
 
     // Fills with the brush, no outline.
     virtual void FillRect(int x1, int y1, int x2, int y2) = 0;
+    // The same, letting opacity percent of the brush over what lies below.
+    virtual void FillRectTranslucent(int x1, int y1, int x2, int y2, int opacity) = 0;
     // Outline in the pen colour, inside filled with the brush.
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void Line(int x1, int y1, int x2, int y2) = 0;
     virtual void Text(int x, int y, const std::string& text) = 0;
     // Text running upwards, turned 90 degrees counter-clockwise, in normal weight.
     virtual void VerticalText(int x, int y, const std::string& text) = 0;
+
+    // Drawing from now on stays inside left..right-1, top..bottom-1, until ClearClip.
+    virtual void SetClip(int left, int top, int right, int bottom) = 0;
+    virtual void ClearClip() = 0;
 
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "common/system_reason.h"
 #include "program/line_list.h"
 
 namespace kelvara {
@@ -97,15 +98,15 @@ std::string TooLargeText(long long bytes) {
 
 ProgramFileContent ReadProgramFile(const std::string& path) {
     const Fd file{OpenForReading(path.c_str())};
-    if (file.fd < 0) return Refused(std::strerror(errno));
+    if (file.fd < 0) return Refused(SystemReason(errno));
 #ifdef _WIN32
     struct _stat64 info {};
-    if (::_fstat64(file.fd, &info) != 0) return Refused(std::strerror(errno));
+    if (::_fstat64(file.fd, &info) != 0) return Refused(SystemReason(errno));
 #else
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) return Refused(std::strerror(errno));
+    if (::fstat(file.fd, &info) != 0) return Refused(SystemReason(errno));
 #endif
-    if ((info.st_mode & S_IFMT) == S_IFDIR) return Refused(std::strerror(EISDIR)); // as a read would say
+    if ((info.st_mode & S_IFMT) == S_IFDIR) return Refused(SystemReason(EISDIR)); // as a read would say
     if (!IsRegular(info)) return Refused("keine Datei");
     if (info.st_size > kProgramFileLimit) return Refused(TooLargeText(info.st_size));
 
@@ -116,7 +117,7 @@ ProgramFileContent ReadProgramFile(const std::string& path) {
         const auto n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Refused(std::strerror(errno));
+            return Refused(SystemReason(errno));
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));

@@ -11,6 +11,10 @@
 
 namespace kelvara {
 
+std::string NestingMessage(int lineIndex) {
+    return "Programm abgebrochen: zu tief geschachtelt in Zeile " + std::to_string(lineIndex + 1);
+}
+
 Runner::Runner(OutputLines& m, LineList& l, RunDisplay& d, PopupMenu& p, Interpreter& i, StepHandOver& h)
     : memo(m), list(l), display(d), menu(p), interpreter(i), handOver(&h), thread([this] { Execute(); }) {}
 
@@ -109,9 +113,10 @@ bool Runner::Pause(uint32_t ms, std::optional<Deadline> end) {
 }
 
 bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<Deadline> end) {
-    using Steady = std::chrono::steady_clock;
     constexpr auto kCheckEvery = std::chrono::milliseconds(1);
-    auto nextCheck = Steady::now() + kCheckEvery;
+    constexpr uint32_t kMostStepsUnread = 4096;
+    auto nextCheck = RunHereNow() + kCheckEvery;
+    uint32_t stepsPerRead = 1, unread = 0;
     while (running) {
         StepMethod();
         if (!running) break;
@@ -124,11 +129,20 @@ bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<De
         if (const uint32_t sleep = SleepInWait(); sleep > 0) {
             betweenSteps();
             if (!Pause(sleep, end)) return false;
-            nextCheck = Steady::now() + kCheckEvery;
+            nextCheck = RunHereNow() + kCheckEvery;
+            stepsPerRead = 1;
+            unread = 0;
             continue;
         }
-        const auto now = Steady::now();
-        if (now < nextCheck) continue;
+        if (++unread < stepsPerRead) continue;
+        unread = 0;
+        const auto now = RunHereNow();
+        if (now < nextCheck) {
+            stepsPerRead = std::min(stepsPerRead * 2, kMostStepsUnread);
+            continue;
+        }
+        // Steps that grew slower (a box on the line) must not keep the input waiting.
+        if (now - nextCheck > kCheckEvery && stepsPerRead > 1) stepsPerRead /= 2;
         betweenSteps();
         if (end && now >= *end) return false;
         nextCheck = now + kCheckEvery;
@@ -138,6 +152,7 @@ bool Runner::RunHere(const std::function<void()>& betweenSteps, std::optional<De
 
 void Runner::StepMethod() {
     StepResult result = StepResult::Ended;
+    const int line = interpreter.CurrentLine;
     try {
         result = interpreter.ExecuteStep(memo, list);
     } catch (...) {
@@ -146,7 +161,11 @@ void Runner::StepMethod() {
         result = StepResult::Ended;
     }
     ++stepsRun;
-    if (result != StepResult::Continue) EndRun();
+    if (result != StepResult::Continue) {
+        lastEnd = result;
+        lastEndLine = line;
+        EndRun();
+    }
 }
 
 void Runner::EndRun() {
@@ -159,6 +178,7 @@ void Runner::EndRun() {
 
 void Runner::Start() {
     if (running) return;
+    lastEnd = StepResult::Continue;
     interpreter.ResetRun(0);
     menu.SetAutoPopup(false);
     running = true;

@@ -1,17 +1,19 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "common/clock.h"
+#include "program/interpreter.h"
 
 namespace kelvara {
 
-class Interpreter;
 class LineList;
 class OutputLines;
 class StepHandOver;
@@ -29,6 +31,11 @@ public:
     virtual ~PopupMenu() = default;
     virtual void SetAutoPopup(bool on) = 0;
 };
+
+// What the user is told of a run that ended on a line nested deeper than the
+// interpreter's stacks hold: "Programm abgebrochen: zu tief geschachtelt in Zeile N",
+// N counted from 1 as the list shows the lines (UTF-8).
+std::string NestingMessage(int lineIndex);
 
 // Paces a program run: a thread of its own hands the interpreter's steps to the main
 // thread and pauses StepDelayMs between them. Everything but the pacing (the steps, the
@@ -78,11 +85,20 @@ public:
     // as it is). betweenSteps gets the host's input in: after every step that is
     // followed by a pause, otherwise about every millisecond.
     bool RunHere(const std::function<void()>& betweenSteps, std::optional<Deadline> end);
+    // The clock RunHere reads between steps without a pause. Reading it costs as much as
+    // a quick step, so it is read only every so many steps, as many as fit in the
+    // millisecond between two looks at the host's input.
+    std::function<Deadline()> RunHereNow = [] { return std::chrono::steady_clock::now(); };
 
     // The pause after each step in ms; written by the main thread, read by the pacer.
     std::atomic<int32_t> StepDelayMs{500};
     // How long one hand-over may run steps when there is no pause; 0: one step each.
     std::atomic<int32_t> BatchMs{2};
+
+    // Why the last run ended by itself (Continue: it has not, or was stopped), and the
+    // index of the line its last step ran.
+    StepResult LastEnd() const { return lastEnd; }
+    int LastEndLine() const { return lastEndLine; }
 
     // Steps that ran since creation.
     uint64_t StepsRun() const { return stepsRun; }
@@ -110,6 +126,8 @@ private:
     uint64_t generation = 0; // counts resumptions; a step of an older one is dropped
     std::atomic<uint32_t> batchSleepMs{0}; // set by a batch for the pacing thread
     uint64_t stepsRun = 0;
+    StepResult lastEnd = StepResult::Continue;
+    int lastEndLine = 0;
     std::thread thread;
 };
 

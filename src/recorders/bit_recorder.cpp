@@ -79,4 +79,11 @@ std::string BitRecorder::TextLine(int i, NumberFormat format) const {
     return FormatF(s.TimeMs / 1000.0, format) + "\t" + std::to_string(s.Inputs);
 }
 
+void BitRecorder::ForEachShownPoint(const std::function<void(double x, double y)>& f) const {
+    for (int i = 0; i < BitCount; ++i) {
+        const BitSample& s = BitSamples[static_cast<size_t>(i)];
+        for (int bit = 0; bit < 8; ++bit) f(s.TimeMs / 1000.0, bit + 0.5 * ((s.Inputs >> bit) & 1));
+    }
+}
+
 } // namespace kelvara

@@ -63,6 +63,7 @@ public:
 
     std::string TextLine(int index, NumberFormat format) const override;
     std::vector<std::string> CursorReadout(NumberFormat format) const override;
+    void ForEachShownPoint(const std::function<void(double x, double y)>& f) const override;
 
 private:
     // Eight level lines from sample p to sample q, each with its edge at q where the bit changes.

@@ -17,6 +17,15 @@ void TimeCursors::Toggle(double xmin, double xmax) {
     last = 1;
 }
 
+bool TimeCursors::KeepWithin(double xmin, double xmax) {
+    const auto inside = [&](double v) { return v >= xmin && v <= xmax; };
+    if (!shown || (inside(t[0]) && inside(t[1]))) return false;
+    t[0] = xmin + (xmax - xmin) / 3;
+    t[1] = xmin + (xmax - xmin) * 2 / 3;
+    last = 1;
+    return true;
+}
+
 void TimeCursors::Set(int cursor, double seconds) {
     t[cursor & 1] = seconds;
     last = cursor & 1;
@@ -36,7 +45,8 @@ int TimeCursors::Near(const TDiagram& diagram, int px, int grab) const {
 }
 
 ChartView::Ranges ChartView::Current() const {
-    return {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(), diagram.Ymax(), diagram.Ydiv()};
+    return {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(),  diagram.Ymax(),
+            diagram.Ydiv(), diagram.XLabels(), diagram.YLabels()};
 }
 
 double ChartView::PixelToX(int px) const {
@@ -54,6 +64,8 @@ void ChartView::Show(double xmin, double xmax, double ymin, double ymax) {
         own = Current();
         zoomed = true;
     }
+    if (axes == Axes::Both) diagram.SetLabels(AxisLabels::Fitted, AxisLabels::Fitted);
+    else diagram.SetLabels(AxisLabels::FittedTime, own.ylabels);
     diagram.SetRanges(xmin, xmax, 0, ymin, ymax, axes == Axes::Both ? 0 : own.ydiv);
 }
 
@@ -86,6 +98,7 @@ void ChartView::Scroll(int dx, int dy) {
 void ChartView::Reset() {
     if (!zoomed) return;
     zoomed = false;
+    diagram.SetLabels(own.xlabels, own.ylabels);
     diagram.SetRanges(own.xmin, own.xmax, own.xdiv, own.ymin, own.ymax, own.ydiv);
 }
 
@@ -117,22 +130,89 @@ std::vector<std::string> VoltReadout(const char* name, double u1, double u2, con
     return lines;
 }
 
-void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines) {
+void ReadoutBox::MoveTo(int l, int t) {
+    left = l;
+    top = t;
+    moved = true; // kept inside the plot when placed
+}
+
+ReadoutBox::Rect ReadoutBox::Place(const TDiagram& d, int width, int height,
+                                   const std::function<void(const std::function<void(double, double)>&)>& shownPoints,
+                                   const std::vector<int>& cursorX) {
+    constexpr int margin = 2;
+    const int plotRight = d.PlotLeft + d.PlotWidth, plotBottom = d.PlotTop + d.PlotHeight;
+    const auto at = [&](int l, int t) {
+        l = std::max(d.PlotLeft + margin, std::min(l, plotRight - margin - width));
+        t = std::max(d.PlotTop + margin, std::min(t, plotBottom - margin - height));
+        return Rect{l, t, l + width, t + height};
+    };
+    if (moved) return at(left, top);
+    std::vector<Rect> corners{at(plotRight, d.PlotTop), at(d.PlotLeft, d.PlotTop), at(plotRight, plotBottom),
+                              at(d.PlotLeft, plotBottom)};
+    // Beside each cursor as well, for cursors that stand in every corner.
+    for (int x : cursorX)
+        for (int t : {d.PlotTop, plotBottom}) {
+            corners.push_back(at(x + margin + 1, t));
+            corners.push_back(at(x - margin - width, t));
+        }
+    std::vector<long> covered(corners.size(), 0);
+    if (shownPoints)
+        shownPoints([&](double x, double y) {
+            const int px = d.DataToPixelX(x), py = d.DataToPixelY(y);
+            for (size_t i = 0; i < corners.size(); ++i) covered[i] += corners[i].Contains(px, py);
+        });
+    size_t best = 0;
+    bool bestFree = false;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        bool free = true;
+        for (int x : cursorX) free = free && !(x >= corners[i].left - 1 && x <= corners[i].right);
+        // A free place before any hiding a cursor; then the fewest points; then the first.
+        if ((free && !bestFree) || (free == bestFree && covered[i] < covered[best])) {
+            best = i;
+            bestFree = free;
+        }
+    }
+    return corners[best];
+}
+
+void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines, ReadoutBox& box,
+                 const std::function<void(const std::function<void(double, double)>&)>& shownPoints,
+                 const std::vector<int>& cursorX) {
     Surface* c = diagram.GetCanvas();
     if (!c || lines.empty()) return;
     int width = 0;
     for (const auto& l : lines) width = std::max(width, c->TextWidth(l));
     const int lh = c->TextHeight("W");
     const int pad = 3;
-    const int right = diagram.PlotLeft + diagram.PlotWidth - 2;
-    const int left = right - width - 2 * pad;
-    const int top = diagram.PlotTop + 2;
-    c->SetPenColor(diagram.ColorText());
+    const ReadoutBox::Rect r =
+        box.Place(diagram, width + 2 * pad, lh * static_cast<int>(lines.size()) + 2 * pad, shownPoints, cursorX);
+    box.SetDrawn(r);
+    // Translucent, so that what lies below still shows through.
+    constexpr int kOpacity = 70;
     c->SetBrushColor(diagram.Color());
-    c->Rectangle(left, top, right, top + lh * static_cast<int>(lines.size()) + 2 * pad);
+    c->FillRectTranslucent(r.left, r.top, r.right, r.bottom, kOpacity);
+    c->SetPenColor(diagram.ColorText());
+    c->Line(r.left, r.top, r.right - 1, r.top);
+    c->Line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+    c->Line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1);
+    c->Line(r.left, r.bottom - 1, r.left, r.top);
     c->SetFontColor(diagram.ColorText());
     c->SetTextAlign(HAlign::Left, VAlign::Top);
-    for (size_t i = 0; i < lines.size(); ++i) c->Text(left + pad, top + pad + lh * static_cast<int>(i), lines[i]);
+    c->SetTextOpaque(false);
+    for (size_t i = 0; i < lines.size(); ++i) c->Text(r.left + pad, r.top + pad + lh * static_cast<int>(i), lines[i]);
+    c->SetTextOpaque(true);
+}
+
+void DrawReadMark(TDiagram& diagram, double x, double y) {
+    Surface* c = diagram.GetCanvas();
+    if (!c) return;
+    constexpr int s = 4; // as far out as the cursor's diamond, so that both show
+    const int px = diagram.DataToPixelX(x), py = diagram.DataToPixelY(y);
+    c->SetPenColor(diagram.ColorText());
+    c->Line(px - s, py - s, px + s, py - s);
+    c->Line(px + s, py - s, px + s, py + s);
+    c->Line(px + s, py + s, px - s, py + s);
+    c->Line(px - s, py + s, px - s, py - s);
 }
 
 void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color) {
@@ -144,6 +224,15 @@ void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color
         if (x < diagram.PlotLeft || x > diagram.PlotLeft + diagram.PlotWidth) continue;
         c->Line(x, diagram.PlotTop, x, diagram.PlotTop + diagram.PlotHeight);
     }
+}
+
+void DrawTimeMark(TDiagram& diagram, double seconds, TColor color) {
+    Surface* c = diagram.GetCanvas();
+    if (!c) return;
+    const int x = diagram.DataToPixelX(seconds);
+    if (x < diagram.PlotLeft || x > diagram.PlotLeft + diagram.PlotWidth) return;
+    c->SetPenColor(color);
+    c->Line(x, diagram.PlotTop, x, diagram.PlotTop + diagram.PlotHeight);
 }
 
 void DrawPlotStatus(TDiagram& diagram, const std::string& text) {

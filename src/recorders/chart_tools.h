@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     bool Shown() const { return shown; }
     // Shows them at a third and two thirds of [xmin, xmax], or hides them.
     void Toggle(double xmin, double xmax);
+    // Shown cursors that left [xmin, xmax] go back to its thirds; true when they moved.
+    bool KeepWithin(double xmin, double xmax);
     double At(int cursor) const { return t[cursor & 1]; }
     // Places one and makes it the one last touched.
     void Set(int cursor, double seconds);
@@ -34,7 +37,7 @@ private:
 
 // What the user does to a chart's ranges while nothing is recording: zoom around a point
 // with the wheel, scroll by dragging, back to the recorder's own ranges. Only the
-// drawing changes. A zoomed axis lets the chart pick its grid (a tenth of the range).
+// drawing changes. A zoomed axis labels its range with round steps.
 class ChartView {
 public:
     enum class Axes { Time, Both };
@@ -53,6 +56,7 @@ public:
 private:
     struct Ranges {
         double xmin, xmax, xdiv, ymin, ymax, ydiv;
+        AxisLabels xlabels, ylabels;
     };
     Ranges Current() const;
     void Show(double xmin, double xmax, double ymin, double ymax);
@@ -138,11 +142,47 @@ std::vector<std::string> TimeReadout(double t1, double t2, NumberFormat format);
 std::vector<std::string> VoltReadout(const char* name, double u1, double u2, const std::vector<double>& between,
                                      NumberFormat format);
 
-// Lines of text in a box at the plot's top right corner, in the chart's colours.
-void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines);
+// Where a readout box stands over the plot. At first, and again after Reset, in the
+// corner of the plot where it covers the fewest of the points shown and no cursor; once
+// the user moved it, where it was put (kept inside the plot).
+class ReadoutBox {
+public:
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+        bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    };
+    // Where the last drawing put it; empty before.
+    const Rect& Drawn() const { return drawn; }
+    // Put by the user with its top left corner at this pixel.
+    void MoveTo(int left, int top);
+    void Reset() { moved = false; }
+    bool Moved() const { return moved; }
+
+    // Chooses the place of a box of width x height on the diagram's plot.
+    // shownPoints calls its argument with every point drawn (data units); cursorX are
+    // the pixel columns of vertical cursors, which the box must leave free.
+    Rect Place(const TDiagram& diagram, int width, int height,
+               const std::function<void(const std::function<void(double, double)>&)>& shownPoints,
+               const std::vector<int>& cursorX);
+    void SetDrawn(const Rect& r) { drawn = r; }
+
+private:
+    bool moved = false;
+    int left = 0, top = 0; // from the plot's top left, once moved
+    Rect drawn;
+};
+
+// Lines of text in a translucent box over the plot, in the chart's colours, placed by box.
+void DrawReadout(TDiagram& diagram, const std::vector<std::string>& lines, ReadoutBox& box,
+                 const std::function<void(const std::function<void(double, double)>&)>& shownPoints = {},
+                 const std::vector<int>& cursorX = {});
+// A square around the point (data units) that a readout reads, in the chart's text colour.
+void DrawReadMark(TDiagram& diagram, double x, double y);
 // The two cursors as vertical lines over the plot.
 void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color);
 // A line of status text in the middle of the plot.
 void DrawPlotStatus(TDiagram& diagram, const std::string& text);
+// A vertical line across the plot at this time (seconds), where it is in view.
+void DrawTimeMark(TDiagram& diagram, double seconds, TColor color);
 
 } // namespace kelvara

@@ -89,12 +89,14 @@ void TDiagram::Paint() {
     PlotWidth = canvas->Width() - PlotLeft - RightMargin;
     PlotHeight = canvas->Height() - PlotTop - BottomMargin;
 
+    canvas->ClearClip();
     canvas->SetBrushColor(color);
     canvas->FillRect(0, 0, canvas->Width(), canvas->Height());
     canvas->SetPenWidth(GridPenWidth);
     canvas->SetPenColor(colorGrid);
     canvas->SetFontColor(colorText);
     DrawGrid(xmin, xmax, xdiv, ymin, ymax, ydiv);
+    ClipToPlot();
 
     if (sample) {
         DrawLine(10, 10, 25, 25);
@@ -102,6 +104,16 @@ void TDiagram::Paint() {
     }
     Drawn();
     if (OnPainted) OnPainted(*this);
+}
+
+void TDiagram::ClipToPlot() {
+    // Whatever the owner draws from here to the next painting stays off the labels and
+    // the margins across: a zoomed or scrolled time axis, or a sweep longer than the time
+    // base shown. Upwards only on a zoomed axis: on its own ranges a reading past full
+    // scale is drawn above the plot, as it always was.
+    const int right = PlotLeft + PlotWidth + 1;
+    if (ylabels == AxisLabels::Original) canvas->SetClip(PlotLeft, 0, right, canvas->Height());
+    else canvas->SetClip(PlotLeft, PlotTop, right, PlotTop + PlotHeight + 1);
 }
 
 void TDiagram::DrawGrid(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_) {
@@ -139,7 +151,47 @@ bool ForEachGridValue(double min, double max, double step, F f) {
 
 } // namespace
 
+bool TDiagram::DrawFittedXAxis() {
+    const int th = canvas->TextHeight("W");
+    canvas->SetTextAlign(HAlign::Center, VAlign::Top);
+    const FittedAxis axis = FitAxis(FrameXmin, FrameXmax, PlotWidth, xlabels == AxisLabels::FittedTime,
+                                    [this](const std::string& t) { return canvas->TextWidth(t); }, canvas->TextWidth("W"));
+    const int bottom = PlotTop + PlotHeight;
+    for (const AxisTick& t : axis.ticks) {
+        int x = 0;
+        if (!RoundToPixel(PlotWidth * ((t.value - FrameXmin) / (FrameXmax - FrameXmin)), x)) return false;
+        x += PlotLeft;
+        canvas->Line(x, bottom, x, PlotTop);
+        canvas->Text(x, bottom + 4, t.text);
+    }
+    canvas->Line(PlotLeft, bottom, PlotLeft + PlotWidth, bottom);
+    const std::string& caption = axis.caption.empty() ? captionX : axis.caption;
+    if (!caption.empty()) canvas->Text(PlotWidth / 2 + PlotLeft, bottom + 2 * th, caption);
+    return true;
+}
+
+bool TDiagram::DrawFittedYAxis() {
+    const int tw = canvas->TextWidth("W");
+    const int th = canvas->TextHeight("W");
+    canvas->SetTextAlign(HAlign::Right, VAlign::Baseline);
+    const FittedAxis axis = FitAxis(FrameYmin, FrameYmax, PlotHeight, ylabels == AxisLabels::FittedTime,
+                                    [this](const std::string& t) { return canvas->TextHeight(t); }, th / 2);
+    for (const AxisTick& t : axis.ticks) {
+        int p = 0;
+        if (!RoundToPixel(PlotHeight * ((t.value - FrameYmin) / (FrameYmax - FrameYmin)), p)) return false;
+        const int y = PlotTop + PlotHeight - p;
+        canvas->Line(PlotLeft, y, PlotLeft + PlotWidth, y);
+        canvas->Text(PlotLeft - tw, y, t.text);
+    }
+    canvas->Line(PlotLeft, PlotTop, PlotLeft, PlotTop + PlotHeight);
+    canvas->SetTextAlign(HAlign::Center, VAlign::Bottom);
+    const std::string& caption = axis.caption.empty() ? captionY : axis.caption;
+    if (!caption.empty()) canvas->VerticalText(PlotLeft - 2 * th, PlotHeight / 2 + PlotTop, caption);
+    return true;
+}
+
 bool TDiagram::DrawXAxis() {
+    if (xlabels != AxisLabels::Original) return DrawFittedXAxis();
     const int th = canvas->TextHeight("W");
     canvas->SetTextAlign(HAlign::Center, VAlign::Top);
     const int decimals = LabelDecimals(FrameXmin, FrameXdiv);
@@ -159,6 +211,7 @@ bool TDiagram::DrawXAxis() {
 }
 
 bool TDiagram::DrawYAxis() {
+    if (ylabels != AxisLabels::Original) return DrawFittedYAxis();
     const int tw = canvas->TextWidth("W");
     const int th = canvas->TextHeight("W");
     canvas->SetTextAlign(HAlign::Right, VAlign::Baseline);
@@ -202,7 +255,11 @@ void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
 void TDiagram::DrawPoint(double x, double y) {
     if (!canvas) return;
     canvas->SetPenColor(colorPoint);
+    // On the recorder's own ranges a marker at the edge shows whole, as it always did.
+    const bool own = xlabels == AxisLabels::Original && ylabels == AxisLabels::Original;
+    if (own) canvas->ClearClip();
     DrawMarker(DataToPixelX(x), DataToPixelY(y));
+    if (own) ClipToPlot();
     Drawn();
 }
 

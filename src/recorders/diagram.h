@@ -4,6 +4,7 @@
 
 #include "paint/color.h"
 #include "paint/surface.h"
+#include "recorders/axis_labels.h"
 
 namespace kelvara {
 
@@ -19,8 +20,9 @@ public:
 
 // The chart control: background, labelled grid over linear X and Y ranges, two axis
 // captions, then OnPainted so that the owner draws its data again. Between paintings the
-// owner draws incrementally in data units. It keeps no data of its own, and nothing is
-// clipped to the plot area.
+// owner draws incrementally in data units. It keeps no data of its own. What the owner
+// draws is kept off the margins left and right of the plot (and above and below it on a
+// zoomed Y axis).
 class TDiagram {
 public:
     TDiagram();
@@ -64,6 +66,11 @@ public:
     void SetYdiv(double v);
     // All six ranges at once, painted once if any changed.
     void SetRanges(double xmin_, double xmax_, double xdiv_, double ymin_, double ymax_, double ydiv_);
+    // How each axis labels its range; stored only, the next painting uses it. An axis
+    // that is not Original ignores its step and picks its own.
+    AxisLabels XLabels() const { return xlabels; }
+    AxisLabels YLabels() const { return ylabels; }
+    void SetLabels(AxisLabels x, AxisLabels y) { xlabels = x; ylabels = y; }
 
     std::function<void(TDiagram& sender)> OnPainted;
 
@@ -106,6 +113,9 @@ private:
     // False when the axis could not be finished (ranges that are not finite numbers).
     bool DrawXAxis();
     bool DrawYAxis();
+    bool DrawFittedXAxis();
+    bool DrawFittedYAxis();
+    void ClipToPlot();
     void DrawMarker(int px, int py);
     void Drawn();
 
@@ -124,6 +134,7 @@ private:
     std::string caption = "Titel";
     double xmin = 0, xmax = 100, xdiv = 0;
     double ymin = 0, ymax = 100, ydiv = 0;
+    AxisLabels xlabels = AxisLabels::Original, ylabels = AxisLabels::Original;
 };
 
 } // namespace kelvara

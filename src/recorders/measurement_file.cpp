@@ -131,6 +131,7 @@ struct Reader {
     bool columnsSeen = false;
     bool newBlockPending = true;
     bool referencePending = false;
+    std::string hardwarePending; // of the next block
     char field = ';';
 
     bool Fail(const std::string& why) {
@@ -182,6 +183,9 @@ struct Reader {
                 else value.Blocks.back().Reference = true;
             } else if (body.rfind("Durchlauf:", 0) == 0) {
                 newBlockPending = true;
+            } else if (body.rfind("Hardware:", 0) == 0) {
+                newBlockPending = true;
+                hardwarePending = Trimmed(body.substr(9));
             }
             return true;
         }
@@ -229,8 +233,9 @@ struct Reader {
         }
         auto& blocks = value.Blocks;
         if (newBlockPending || blocks.empty()) {
-            blocks.push_back({referencePending, {}});
+            blocks.push_back({referencePending, {}, hardwarePending});
             newBlockPending = referencePending = false;
+            hardwarePending.clear();
         }
         if (static_cast<int>(blocks.back().Rows.size()) >= MaxRows(h)) return Fail("mehr Messwerte, als der Schreiber fasst");
         blocks.back().Rows.push_back(row);
@@ -319,6 +324,17 @@ void MeasurementWriter::BeginBlock(bool reference) {
     out.flush();
 }
 
+void MeasurementWriter::HardwareChanged(const std::string& hardware) {
+    Line("");
+    Line("# Hardware: ", hardware);
+    out.flush();
+}
+
+void MeasurementWriter::Comment(const std::string& text) {
+    Line("# ", text);
+    out.flush();
+}
+
 void MeasurementWriter::Row(const MeasurementRow& r) {
     if (blocks == 0) BeginBlock();
     std::string line;
@@ -350,7 +366,9 @@ std::string MeasurementText(const Measurement& m, char decimalSeparator) {
     std::ostringstream out;
     MeasurementWriter writer(out, m.Header, decimalSeparator);
     for (const MeasurementBlock& b : m.Blocks) {
-        writer.BeginBlock(b.Reference);
+        // A block of other hardware is set off by its hardware line, as while recording.
+        if (b.Hardware.empty() || b.Reference) writer.BeginBlock(b.Reference);
+        if (!b.Hardware.empty()) writer.HardwareChanged(b.Hardware);
         for (const MeasurementRow& r : b.Rows) writer.Row(r);
     }
     return out.str();

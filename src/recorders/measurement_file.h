@@ -37,6 +37,9 @@ struct MeasurementRow {
 struct MeasurementBlock {
     bool Reference = false; // a comparison sweep, not a recording of its own
     std::vector<MeasurementRow> Rows;
+    // Where the rows came from when it is not the header's hardware: after the box was
+    // lost, "Keine, Simulation (Box verloren bei 0,916 s)". Empty: the header's.
+    std::string Hardware = {};
 };
 
 struct Measurement {
@@ -55,6 +58,12 @@ public:
     // Starts the next block; the first row of a writer without one starts a plain block.
     void BeginBlock(bool reference = false);
     void Row(const MeasurementRow& row);
+    // The rows from here on come from other hardware (the simulation after a lost box):
+    // an empty line and "# Hardware: ..." start a block of their own, so that no reader
+    // takes them for the box's.
+    void HardwareChanged(const std::string& hardware);
+    // A line "# text" that readers pass over.
+    void Comment(const std::string& text);
 
     bool Good() const { return out.good(); }
 

@@ -1,8 +1,11 @@
 #include "recorders/recorder_measurement.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
+#include "common/cp1252.h"
+#include "hardware/hardware_status_text.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/chart_tools.h"
 #include "recorders/diagram.h"
@@ -63,12 +66,6 @@ void TakeReferences(const Measurement& m, References<S>& refs, SampleOfRow sampl
     }
 }
 
-// The rows of the shown block.
-const std::vector<MeasurementRow>& RowsOf(const Measurement& m) {
-    static const std::vector<MeasurementRow> none;
-    const MeasurementBlock* b = ShownBlock(m);
-    return b ? b->Rows : none;
-}
 
 // negatives: the samples kept from before a trigger. Their share of the sweep, in whole
 // percent as the trigger takes it, starts the X axis as it did while recording.
@@ -96,7 +93,63 @@ Measurement OneBlock(const Recorder& r, int count, RowOfIndex row) {
     return m;
 }
 
+// The moment of the loss of an opened file, as its hardware line says ("... bei 0,916 s"),
+// else the time of the first simulated row.
+void MarkLoss(Sweep& sweep, const std::vector<MeasurementRow>& rows, int lost, int shown, const std::string& hardware) {
+    sweep.Lost = {};
+    if (lost < 0 || lost >= shown) return;
+    int32_t ms = Milliseconds(rows[static_cast<size_t>(lost)].Seconds);
+    const std::string before = "verloren bei ";
+    if (const size_t at = hardware.find(before); at != std::string::npos) {
+        std::string number = hardware.substr(at + before.size());
+        number = number.substr(0, number.find(' '));
+        std::replace(number.begin(), number.end(), ',', '.');
+        double seconds = 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+        if (ec == std::errc() && end == number.data() + number.size()) ms = Milliseconds(seconds);
+    }
+    sweep.Lost = {lost, ms};
+}
+
+// A sweep whose box was lost: the box's rows, then the simulation's in a block of their own.
+template <class RowOfIndex>
+Measurement SweepBlocks(const Sweep& sweep, MeasurementHeader header, RowOfIndex row) {
+    const int lost = sweep.Lost.sample >= 0 && sweep.Lost.sample < sweep.Count ? sweep.Lost.sample : sweep.Count;
+    Measurement m{header, {{false, {}}}};
+    for (int i = 0; i < lost; ++i) m.Blocks[0].Rows.push_back(row(i));
+    if (lost == sweep.Count) return m;
+    MeasurementBlock& simulated = m.Blocks.emplace_back();
+    simulated.Hardware = LossHardware(sweep.LossNote(sweep.ReadoutNumbers));
+    for (int i = lost; i < sweep.Count; ++i) simulated.Rows.push_back(row(i));
+    if (lost == 0) m.Blocks.erase(m.Blocks.begin());
+    return m;
+}
+
+// The rows shown of a file: its last recorded block, joined to the box's rows before it
+// when it is the simulation after a lost box; lost: where the simulation began, or -1.
+std::vector<MeasurementRow> ShownRows(const Measurement& m, int& lost, std::string* hardware = nullptr) {
+    lost = -1;
+    const MeasurementBlock* shown = ShownBlock(m);
+    if (!shown) return {};
+    std::vector<MeasurementRow> rows = shown->Rows;
+    const auto at = static_cast<size_t>(shown - m.Blocks.data());
+    if (!shown->Hardware.empty() && at > 0 && !m.Blocks[at - 1].Reference) {
+        const auto& box = m.Blocks[at - 1].Rows;
+        rows.insert(rows.begin(), box.begin(), box.end());
+        lost = static_cast<int>(box.size());
+        if (hardware) *hardware = shown->Hardware;
+    }
+    return rows;
+}
+
 } // namespace
+
+std::string LossHardware(const std::string& note) {
+    std::string status = Cp1252ToUtf8(SimulationStatusText());
+    const std::string prefix = "Hardware: ";
+    if (status.rfind(prefix, 0) == 0) status.erase(0, prefix.size());
+    return status + " (" + note + ")";
+}
 
 MeasurementRow RowOf(const YtRecorder& r, const VoltageScale& scale, int i) {
     return YtRowOf(r.YtSamples[static_cast<size_t>(i)], scale);
@@ -134,7 +187,7 @@ MeasurementHeader HeaderOf(const BitRecorder& r) {
 }
 
 Measurement TakeMeasurement(const YtRecorder& r, const VoltageScale& scale) {
-    return OneBlock(r, r.Count, [&](int i) { return RowOf(r, scale, i); });
+    return SweepBlocks(r, HeaderOf(r), [&](int i) { return RowOf(r, scale, i); });
 }
 
 Measurement TakeMeasurement(const XyRecorder& r, const VoltageScale& scale) {
@@ -142,7 +195,7 @@ Measurement TakeMeasurement(const XyRecorder& r, const VoltageScale& scale) {
 }
 
 Measurement TakeMeasurement(const BitRecorder& r) {
-    return OneBlock(r, r.Count, [&](int i) { return RowOf(r, i); });
+    return SweepBlocks(r, HeaderOf(r), [&](int i) { return RowOf(r, i); });
 }
 
 std::vector<MeasurementBlock> ReferenceBlocks(const YtRecorder& r, const VoltageScale& scale) {
@@ -160,10 +213,13 @@ const MeasurementBlock* ShownBlock(const Measurement& m) {
 }
 
 void ShowMeasurement(const Measurement& m, YtRecorder& r, const VoltageScale& scale) {
-    const auto& rows = RowsOf(m);
+    int lost = -1;
+    std::string hardware;
+    const auto rows = ShownRows(m, lost, &hardware);
     const int n = std::min(static_cast<int>(rows.size()), YtRecorder::YtBufferSamples);
     for (int i = 0; i < n; ++i) r.YtSamples[static_cast<size_t>(i)] = YtSampleOf(rows[static_cast<size_t>(i)], scale);
     SetSweep(r, m.Header.TimeBaseEntry, n, NegativeTimes(rows, n));
+    MarkLoss(r, rows, lost, n, hardware);
     TakeReferences(m, r.Refs, [&](const MeasurementRow& row) { return YtSampleOf(row, scale); });
     if (m.Header.Channel >= YtRecorder::ChannelA && m.Header.Channel <= YtRecorder::ChannelAB)
         r.ytchannel = m.Header.Channel;
@@ -171,7 +227,8 @@ void ShowMeasurement(const Measurement& m, YtRecorder& r, const VoltageScale& sc
 }
 
 void ShowMeasurement(const Measurement& m, XyRecorder& r, const VoltageScale& scale) {
-    const auto& rows = RowsOf(m);
+    int lost = -1;
+    const auto rows = ShownRows(m, lost);
     const int n = std::min(static_cast<int>(rows.size()), XyRecorder::XyCountLimit - 1);
     for (int i = 0; i < n; ++i) r.XyPoints[static_cast<size_t>(i)] = XyPointOf(rows[static_cast<size_t>(i)], scale);
     r.XyCount = n;
@@ -181,13 +238,16 @@ void ShowMeasurement(const Measurement& m, XyRecorder& r, const VoltageScale& sc
 }
 
 void ShowMeasurement(const Measurement& m, BitRecorder& r) {
-    const auto& rows = RowsOf(m);
+    int lost = -1;
+    std::string hardware;
+    const auto rows = ShownRows(m, lost, &hardware);
     const int n = std::min(static_cast<int>(rows.size()), BitRecorder::BitBufferSamples);
     for (int i = 0; i < n; ++i) {
         const MeasurementRow& row = rows[static_cast<size_t>(i)];
         r.BitSamples[static_cast<size_t>(i)] = {static_cast<uint8_t>(row.Inputs & 0xFF), Milliseconds(row.Seconds)};
     }
     SetSweep(r, m.Header.TimeBaseEntry, n, NegativeTimes(rows, n));
+    MarkLoss(r, rows, lost, n, hardware);
     r.Chart().Invalidate();
 }
 

@@ -3,6 +3,10 @@
 
 namespace kelvara {
 
+// The hardware of the rows after a lost box, as the file's "# Hardware:" line names it:
+// "Keine, Simulation (Box verloren bei 0,916 s)" for the note "Box verloren bei 0,916 s".
+std::string LossHardware(const std::string& note);
+
 class BitRecorder;
 class XyRecorder;
 class YtRecorder;

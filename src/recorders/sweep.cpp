@@ -31,14 +31,28 @@ void Sweep::StepCursor(int samples) {
 bool Sweep::Running() const { return armed || timer.Enabled(); }
 
 void Sweep::PaintTools() {
+    std::vector<std::string> readout;
+    std::vector<int> cursorX;
+    if (Lost.sample >= 0) DrawTimeMark(diagram, Lost.timeMs / 1000.0, diagram.ColorText());
     if (Cursors.Shown()) {
-        DrawTimeCursors(diagram, Cursors, diagram.ColorText());
-        std::vector<std::string> lines = CursorReadout(ReadoutNumbers);
+        cursorX = {diagram.DataToPixelX(Cursors.At(0)), diagram.DataToPixelX(Cursors.At(1))};
+        readout = CursorReadout(ReadoutNumbers);
         if (MoreReadout)
-            for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
-        DrawReadout(diagram, lines);
+            for (std::string& l : MoreReadout()) readout.push_back(std::move(l));
     }
+    if (Lost.sample >= 0) readout.push_back(LossNote(ReadoutNumbers));
+    if (!readout.empty())
+        DrawReadout(
+            diagram, readout, Readout, [this](const std::function<void(double, double)>& f) { ForEachShownPoint(f); },
+            cursorX);
+    // Over the readout: it never hides a cursor.
+    if (Cursors.Shown()) DrawTimeCursors(diagram, Cursors, diagram.ColorText());
     if (armed) DrawPlotStatus(diagram, "Warte auf Ausl\xF6sung");
+}
+
+std::string Sweep::LossNote(NumberFormat format) const {
+    if (Lost.sample < 0) return {};
+    return "Box verloren bei " + FormatFixed(Lost.timeMs / 1000.0, 3, format) + " s";
 }
 
 int32_t Sweep::SweepClock(bool query) {
@@ -59,6 +73,7 @@ void Sweep::SwitchChanged() {
         const TimeBase* row = TimeBaseRow(TimeBaseEntry);
         if (!row) row = TimeBaseRow(3);
         Count = 0;
+        Lost = {};
         Capacity = row->Capacity;
         DurationMs = row->DurationMs;
         IntervalMs = DurationMs / Capacity;
@@ -92,14 +107,18 @@ void Sweep::SetArmed(bool on) {
 
 void Sweep::ApplyTimeAxis(int32_t durationMs, int32_t pretriggerMs) {
     if (pretriggerMs > 0) {
+        // A range the recorder never had before the trigger came: round steps.
+        diagram.SetLabels(AxisLabels::FittedTime, diagram.YLabels());
         diagram.SetXmin(-pretriggerMs / 1000.0);
         diagram.SetXmax((durationMs - pretriggerMs) / 1000.0);
         axisShifted = true;
     } else if (axisShifted) {
+        diagram.SetLabels(AxisLabels::Original, diagram.YLabels());
         diagram.SetXmin(0);
         diagram.SetXmax(durationMs / 1000);
         axisShifted = false;
     }
+    KeepCursorsInView();
 }
 
 void Sweep::ArmedTick() {
@@ -134,6 +153,7 @@ void Sweep::BeginAtTrigger(int32_t timeMs) {
     Count = n + 1;
     SetArmed(false);
     diagram.Invalidate();
+    readoutPaintedMs = clock.NowMs();
     if (OnSampleKept)
         for (int i = 0; i <= n; ++i) OnSampleKept(i);
 }
@@ -145,6 +165,7 @@ void Sweep::Tick() {
     }
     const int n = Count;
     if (!ReadInputs()) {
+        if (Lost.sample < 0) Lost = {n, n > 0 ? SweepClock(true) : 0};
         if (NoHardClick) NoHardClick();
         return;
     }
@@ -155,13 +176,28 @@ void Sweep::Tick() {
     if (n < Capacity && SweepClock(true) < keepUntilMs) {
         Count = n + 1;
         if (OnSampleKept) OnSampleKept(n);
+        RefreshReadout(false);
         return;
     }
     // This tick's sample was drawn but is not kept.
     EndSweep();
 }
 
+void Sweep::RefreshReadout(bool now) {
+    if (!Cursors.Shown()) return;
+    const uint32_t t = clock.NowMs();
+    if (!now && t - readoutPaintedMs < ReadoutRefreshMs) return;
+    readoutPaintedMs = t;
+    // The painting draws the readout over the trace, from the samples kept by then.
+    diagram.Invalidate();
+}
+
+void Sweep::KeepCursorsInView() {
+    if (Cursors.KeepWithin(diagram.FrameXmin, diagram.FrameXmax)) diagram.Invalidate();
+}
+
 void Sweep::EndSweep() {
+    RefreshReadout(true);
     if (OnSweepEnded) OnSweepEnded();
     timer.Disable();
     startSwitch.SetStateOn(false);
@@ -180,10 +216,14 @@ void Sweep::TimeBaseChange(int entry) {
     if (!row) return;
     TimeBaseEntry = entry;
     View.Reset(); // the ranges to return to are the new time base's
-    if (axisShifted) diagram.SetXmin(0);
+    if (axisShifted) {
+        diagram.SetLabels(AxisLabels::Original, diagram.YLabels());
+        diagram.SetXmin(0);
+    }
     axisShifted = false;
     diagram.SetXmax(row->XmaxSeconds());
     diagram.SetXdiv(row->GridStep);
+    KeepCursorsInView();
 }
 
 std::vector<std::string> Sweep::TextLines(NumberFormat format) const {

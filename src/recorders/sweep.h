@@ -47,15 +47,33 @@ public:
     bool Armed() const { return armed; }
     int PretriggerCount = 0; // kept samples from before the trigger: slots 0 to PretriggerCount - 1
 
+    // --- a box lost during the sweep ---
+    // The first sample the simulation gave and when the box was lost; sample -1: it was
+    // not. The chart marks the moment, and a saved measurement keeps the simulated rows
+    // apart from the box's.
+    struct Loss {
+        int sample = -1;
+        int32_t timeMs = 0;
+    };
+    Loss Lost;
+    // "Box verloren bei 0,916 s" in the given numbers; empty without a loss.
+    std::string LossNote(NumberFormat format) const;
+
     // --- reading values off the chart; drawn over each painting ---
     TimeCursors Cursors;
     ChartView View;             // zoom and scroll of the time axis; a new sweep resets it
     NumberFormat ReadoutNumbers; // the user's, given by the host
     // The readout of the cursors: times, then what the recorder shows at them.
     virtual std::vector<std::string> CursorReadout(NumberFormat format) const = 0;
+    // Every point the chart shows of the kept samples, in data units: where the readout
+    // would cover the fewest.
+    virtual void ForEachShownPoint(const std::function<void(double x, double y)>& f) const = 0;
+    ReadoutBox Readout;
     // Lines a host adds below the readout (the slope and area of a fit's host).
     std::function<std::vector<std::string>()> MoreReadout;
     void ToggleCursors();
+    // The readout is painted anew for the samples kept now, at most this often.
+    static constexpr uint32_t ReadoutRefreshMs = 50;
     // Moves the cursor last touched by this many sample intervals.
     void StepCursor(int samples);
     bool Running() const;
@@ -120,6 +138,10 @@ private:
     void SetArmed(bool on);
     void ArmedTick();
     void BeginAtTrigger(int32_t timeMs);
+    // A sample was kept or the sweep ended: the readout must tell of it (now: at once).
+    void RefreshReadout(bool now);
+    // After a new time axis: cursors outside it come back to its thirds.
+    void KeepCursorsInView();
 
     Clock& clock;
     RecorderSwitch& startSwitch;
@@ -131,6 +153,7 @@ private:
     int previous = 0;
     PretriggerRing ring;
     bool axisShifted = false;
+    uint32_t readoutPaintedMs = 0;
 };
 
 } // namespace kelvara

@@ -116,10 +116,18 @@ void XyRecorder::xydiagramPainted() {
         diagram.DrawLine(p.A / cpv, p.B / cpv, q.A / cpv, q.B / cpv);
     }
     if (PointReadout) {
+        if (PointIndex >= 0 && PointIndex < XyCount) {
+            const XyPoint& p = XyPoints[static_cast<size_t>(PointIndex)];
+            DrawReadMark(diagram, p.A / cpv, p.B / cpv);
+        }
         std::vector<std::string> lines = PointReadoutLines(ReadoutNumbers);
         if (MoreReadout)
             for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
-        DrawReadout(diagram, lines);
+        DrawReadout(diagram, lines, Readout,
+                    [this, cpv](const std::function<void(double, double)>& f) {
+                        for (int i = 0; i < XyCount; ++i)
+                            f(XyPoints[static_cast<size_t>(i)].A / cpv, XyPoints[static_cast<size_t>(i)].B / cpv);
+                    });
     }
     // The painting wiped the cursor: the next tick must not erase it again.
     XyLastA = -1.0;

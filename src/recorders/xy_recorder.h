@@ -93,6 +93,7 @@ public:
     void ClearReferences();
     // The point readout: U1 and U2 of the kept point nearest the mouse.
     bool PointReadout = false;
+    ReadoutBox Readout;
     int PointIndex = -1;
     NumberFormat ReadoutNumbers; // the user's, given by the host
     void TogglePointReadout();

@@ -144,4 +144,13 @@ std::string YtRecorder::TextLine(int i, NumberFormat format) const {
     return line;
 }
 
+void YtRecorder::ForEachShownPoint(const std::function<void(double x, double y)>& f) const {
+    const double cpv = scale.CountsPerVolt;
+    for (int i = 0; i < YtCount; ++i) {
+        const YtSample& s = YtSamples[static_cast<size_t>(i)];
+        if (Shows(ChannelA)) f(s.TimeMs / 1000.0, s.A / cpv);
+        if (Shows(ChannelB)) f(s.TimeMs / 1000.0, s.B / cpv);
+    }
+}
+
 } // namespace kelvara

@@ -70,6 +70,7 @@ public:
 
     std::string TextLine(int index, NumberFormat format) const override;
     std::vector<std::string> CursorReadout(NumberFormat format) const override;
+    void ForEachShownPoint(const std::function<void(double x, double y)>& f) const override;
 
     // Earlier sweeps, drawn dimmed under the current one.
     References<YtSample> Refs;

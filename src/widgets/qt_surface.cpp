@@ -154,6 +154,16 @@ void QtSurface::FillRect(int x1, int y1, int x2, int y2) {
     painter.setCompositionMode(saved);
 }
 
+void QtSurface::FillRectTranslucent(int x1, int y1, int x2, int y2, int opacity) {
+    if (x2 <= x1 || y2 <= y1) return;
+    QColor c = brush;
+    c.setAlpha(std::clamp(opacity, 0, 100) * 255 / 100);
+    const auto saved = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), c);
+    painter.setCompositionMode(saved);
+}
+
 void QtSurface::Rectangle(int x1, int y1, int x2, int y2) {
     if (x2 <= x1 || y2 <= y1) return;
     FillRect(x1, y1, x2, y2);
@@ -261,6 +271,18 @@ void QtSurface::FillPixels(const std::vector<QPoint>& pixels) {
     painter.drawRects(squares.data(), static_cast<int>(squares.size()));
     painter.restore();
 }
+
+void QtSurface::SetClip(int left, int top, int right, int bottom) {
+    clip = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(QPoint(0, 0), logical);
+    painter.setClipRect(clip);
+}
+
+void QtSurface::ClearClip() {
+    clip = QRect();
+    painter.setClipping(false);
+}
+
+QRect QtSurface::TextBounds(int x, int y, const std::string& text) const { return TextBox(x, y, FromCp1252(text)); }
 
 QRect QtSurface::TextBox(int x, int y, const QString& text) const {
     return BoxOf(Prepared(font, scale, text), x, y, halign, valign);

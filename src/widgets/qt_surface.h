@@ -47,13 +47,19 @@ public:
     void SetTextOpaque(bool opaque) override;
 
     void FillRect(int x1, int y1, int x2, int y2) override;
+    void FillRectTranslucent(int x1, int y1, int x2, int y2, int opacity) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void Line(int x1, int y1, int x2, int y2) override;
     void Text(int x, int y, const std::string& text) override;
     void VerticalText(int x, int y, const std::string& text) override;
 
+    void SetClip(int left, int top, int right, int bottom) override;
+    void ClearClip() override;
+
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
+    // The box Text fills for this text at (x, y) with the font and alignment set now.
+    QRect TextBounds(int x, int y, const std::string& text) const;
     void TextUtf8(int x, int y, const std::string& utf8) override;
     int TextWidthUtf8(const std::string& utf8) override;
 
@@ -79,6 +85,7 @@ private:
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool opaque = true;
+    QRect clip; // logical pixels; empty when none
 };
 
 } // namespace kelvara::gui

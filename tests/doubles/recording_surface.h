@@ -24,6 +24,9 @@ public:
         bool opaque = true;
         std::string fontFace;
         int fontSize = 8;
+        bool clipped = false;
+        int opacity = 100;
+        int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
     };
 
     RecordingSurface(int width = 300, int height = 200, int charWidth = 6, int charHeight = 13)
@@ -44,10 +47,24 @@ public:
     void SetTextOpaque(bool o) override { opaque = o; }
 
     void FillRect(int x1, int y1, int x2, int y2) override { Record(Op::FillRect, x1, y1, x2, y2); }
+    // Recorded as a fill whose opacity is below 100.
+    void FillRectTranslucent(int x1, int y1, int x2, int y2, int o) override {
+        Record(Op::FillRect, x1, y1, x2, y2);
+        calls.back().opacity = o;
+    }
     void Rectangle(int x1, int y1, int x2, int y2) override { Record(Op::Rectangle, x1, y1, x2, y2); }
     void Line(int x1, int y1, int x2, int y2) override { Record(Op::Line, x1, y1, x2, y2); }
     void Text(int x, int y, const std::string& t) override { Record(Op::Text, x, y, x, y, t); }
     void VerticalText(int x, int y, const std::string& t) override { Record(Op::VerticalText, x, y, x, y, t); }
+
+    void SetClip(int l, int t, int r, int b) override {
+        clipped = true;
+        clip[0] = l;
+        clip[1] = t;
+        clip[2] = r;
+        clip[3] = b;
+    }
+    void ClearClip() override { clipped = false; }
 
     int TextWidth(const std::string& t) override { return cw * static_cast<int>(t.size()); }
     // UTF-8 text is logged as it is given, one character width per code point.
@@ -77,7 +94,8 @@ public:
 
 private:
     void Record(Op op, int x1, int y1, int x2, int y2, const std::string& t = {}) {
-        Call c{op, x1, y1, x2, y2, t, pen, brush, font, mode, penWidth, halign, valign, opaque, fontFace, fontSize};
+        Call c{op,     x1,     y1,     x2,       y2,       t,       pen, brush,   font,    mode,    penWidth,
+               halign, valign, opaque, fontFace, fontSize, clipped, 100, clip[0], clip[1], clip[2], clip[3]};
         calls.push_back(std::move(c));
     }
 
@@ -90,6 +108,8 @@ private:
     bool opaque = true;
     std::string fontFace;
     int fontSize = 8;
+    bool clipped = false;
+    int clip[4] = {0, 0, 0, 0};
 };
 
 } // namespace kelvara

@@ -61,7 +61,7 @@ bool SameRecording(const Measurement& a, const Measurement& b) {
     if (!SameHeader(a.Header, b.Header) || a.Blocks.size() != b.Blocks.size()) return false;
     for (size_t i = 0; i < a.Blocks.size(); ++i) {
         const MeasurementBlock &x = a.Blocks[i], &y = b.Blocks[i];
-        if (x.Reference != y.Reference || x.Rows.size() != y.Rows.size()) return false;
+        if (x.Reference != y.Reference || x.Hardware != y.Hardware || x.Rows.size() != y.Rows.size()) return false;
         for (size_t r = 0; r < x.Rows.size(); ++r)
             if (!SameRow(a.Header, x.Rows[r], y.Rows[r])) return false;
     }

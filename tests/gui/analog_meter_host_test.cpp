@@ -55,6 +55,46 @@ private slots:
             return fresh.Picture();
         }());
     }
+
+    // The poll shows the same values again and again: each one's band text is drawn once,
+    // and the picture of a value seen before is still what a full paint gives.
+    void aValueSeenBeforeTakesItsKeptBandTextAndLooksLikeAFullPaint() {
+        AnalogMeter meter;
+        meter.resize(197, 129);
+        meter.Anal().SetBandVolts(51.0, ',');
+        const int shown[] = {171, 172, 171, 0, 255, 172, 171, 300, 171, -10, 0};
+        const int before = meter.BandTextsDrawn();
+        for (int v : shown) {
+            meter.Anal().SetValue(v);
+            AnalogMeter fresh;
+            fresh.resize(197, 129);
+            fresh.Anal().SetBandVolts(51.0, ',');
+            fresh.Anal().SetValue(v);
+            QVERIFY2(meter.Picture() == fresh.Picture(), qPrintable(QString::number(v)));
+        }
+        QCOMPARE(meter.BandTextsDrawn() - before, 5); // 171, 172, 255, 300, -10: 0 was shown first
+        // Another band colour is another band: drawn anew.
+        meter.Anal().SetBBColor(clWhite);
+        meter.Anal().SetValue(171);
+        QCOMPARE(meter.Picture().pixelColor(2, 120), QColor(Qt::white));
+        QCOMPARE(meter.BandTextsDrawn() - before, 7);
+    }
+
+    // While idle the meter draws the band of every value of its scale ahead, so that a
+    // needle's first sweep over the scale finds them kept as well.
+    void theBandsOfTheWholeScaleAreDrawnAheadWhileIdle() {
+        AnalogMeter meter;
+        meter.resize(197, 129);
+        meter.Anal().SetBandVolts(51.0, ',');
+        const int shown = meter.BandTextsDrawn(); // 0, as painted with the volts
+        QTRY_COMPARE(meter.BandTextsDrawn() - shown, 259); // to 259: the USB box reads past 255
+        for (int v = 259; v >= 0; --v) meter.Anal().SetValue(v);
+        QCOMPARE(meter.BandTextsDrawn() - shown, 259);
+        AnalogMeter fresh;
+        fresh.resize(197, 129);
+        fresh.Anal().SetBandVolts(51.0, ',');
+        QCOMPARE(meter.Picture(), fresh.Picture());
+    }
 };
 
 QTEST_MAIN(AnalogMeterHostTest)

@@ -179,6 +179,32 @@ private slots:
         QTRY_COMPARE(rec.PointIndex, 0);
     }
 
+    // A drag that starts on the readout moves the box, not the view; it stays where it
+    // was put and no cursor moves.
+    void aDragOnTheReadoutMovesIt() {
+        YtAlone w;
+        w.Sweep();
+        w.Entry("CursorItem")->trigger();
+        QVERIFY(!w.Picture().isNull());
+        auto& rec = w.page->recorder();
+        const ReadoutBox::Rect before = rec.Readout.Drawn();
+        QVERIFY(before.right > before.left);
+        const double c0 = rec.Cursors.At(0), c1 = rec.Cursors.At(1);
+        DiagramWidget* chart = w.page->YTDiagram;
+        const QPoint grab((before.left + before.right) / 2, (before.top + before.bottom) / 2);
+        const QPoint to = grab + QPoint(-20, -15);
+        QTest::mousePress(chart, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(chart, to);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+        QVERIFY(!w.Picture().isNull());
+        QVERIFY(rec.Readout.Moved());
+        QCOMPARE(rec.Readout.Drawn().left, before.left - 20);
+        QCOMPARE(rec.Readout.Drawn().top, before.top - 15);
+        QCOMPARE(rec.Cursors.At(0), c0);
+        QCOMPARE(rec.Cursors.At(1), c1);
+        QVERIFY(!rec.View.Zoomed());
+    }
+
     void theTriggerDialogSetsTheConditionAndRefusesAVoltageOutOfRange() {
         YtAlone w;
         bool okWasOffForTooHigh = false;
@@ -190,6 +216,16 @@ private slots:
             QCOMPARE(dialog->objectName(), QString("AusloesungDialog"));
             const auto radios = dialog->findChildren<QRadioButton*>();
             QCOMPARE(radios.size(), 6);
+            // Tab walks the dialog in reading order: each box after the choice it serves.
+            QList<QWidget*> walked;
+            QWidget* w = radios[0];
+            for (int i = 0; i < 40 && walked.size() < 9; ++i, w = w->nextInFocusChain())
+                if (radios.contains(static_cast<QRadioButton*>(w)) || w->objectName() == "Spannung" ||
+                    w->objectName() == "Eingang" || w->objectName() == "Vorlauf")
+                    if (!walked.contains(w)) walked << w;
+            QCOMPARE(walked, (QList<QWidget*>{radios[0], radios[1], radios[2], dialog->findChild<QLineEdit*>("Spannung"),
+                                              radios[3], radios[4], radios[5], dialog->findChild<QSpinBox*>("Eingang"),
+                                              dialog->findChild<QSpinBox*>("Vorlauf")}));
             QVERIFY(radios[0]->isChecked()); // "Sofort"
             radios[1]->setChecked(true);    // "A-Eingang steigt über"
             auto* volts = dialog->findChild<QLineEdit*>("Spannung");

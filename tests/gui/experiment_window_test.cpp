@@ -29,6 +29,7 @@
 #include "gui/modal_answer.h"
 #include "gui/search_place.h"
 #include "hardware/hardware_status_text.h"
+#include "usb_box_server.h"
 #include "widgets/rx_switch.h"
 #include "widgets/text.h"
 
@@ -327,6 +328,23 @@ private slots:
         w.form.StartExperiment(*experiments::ChooseExperiment("rc", {}));
         QCOMPARE(w.form.StatusLine(), kRcLine);
         QCOMPARE(w.form.station().device().HardwareKind, int32_t(hkNone));
+    }
+
+    void aCompuLabChosenInTheMenuEndsTheExperiment() {
+        Window w;
+        box::UsbBoxServer usb(w.place.dir, 2, [](const std::string&) {});
+        QVERIFY(usb.Start());
+        usb.RunInBackground();
+        w.form.StartExperiment(*experiments::ChooseExperiment("generator", {}));
+        OpenStatusBarMenu(w.form);
+        QTRY_VERIFY(w.form.PopupMenu3->isVisible());
+        QCOMPARE(Entries(w.form.PopupMenu3),
+                 (QStringList{"CompuLAB #2", "", "Versuch ohne Box ...", "Versuch beenden", "Klassenansicht ..."}));
+        Entry(w.form, "CompuLAB #2")->trigger();
+        w.form.PopupMenu3->close();
+        QTRY_COMPARE(w.form.StatusLine(), QString(" CompuLAB-USB#2 gew\u00e4hlt."));
+        QVERIFY(!w.form.Experiment().Running());
+        QCOMPARE(w.form.station().device().GetBoxModel(), nullptr);
     }
 
     void startedWithAnExperimentTheWindowDoesNotSearch() {

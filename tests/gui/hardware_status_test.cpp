@@ -14,6 +14,7 @@
 
 #include "app/charts/analog_meter.h"
 #include "app/charts/diagram_widget.h"
+#include "app/pages/run_tab.h"
 #include "app/window/main_window.h"
 #include "common/clock.h"
 #include "integration/box_process.h"
@@ -198,8 +199,18 @@ private slots:
         OpenStatusBarMenu(form);
         QTRY_COMPARE(UsbEntries(form.PopupMenu3), QStringList{"CompuLAB #1"});
         one.Unplug();
+        // What the status line says when the choice is done (the next poll then finds the
+        // device gone, as it always did).
+        QString told;
+        connect(&form.station(), &Station::usbChoiceFinished, &form, [&] { told = form.StatusLine(); });
         form.PopupMenu3->actions().at(0)->trigger();
-        QCOMPARE(form.StatusLine(), QString(" Kein CompuLAB-USB: Simulation"));
+        // The set-up request runs off the main thread, the controls that reach the box
+        // disabled meanwhile, as during a search.
+        QVERIFY(form.station().SearchRunning());
+        QVERIFY(!form.runTab()->ButtonRUN->isEnabled());
+        QTRY_COMPARE(told, QString(" Kein CompuLAB-USB: Simulation"));
+        QVERIFY(!form.station().SearchRunning());
+        QVERIFY(form.runTab()->ButtonRUN->isEnabled());
         QCOMPARE(QString::fromStdString(form.station().device().UsbDevicePath), QString("\\\\.\\CompuLABusb_1"));
         form.PopupMenu3->close();
     }

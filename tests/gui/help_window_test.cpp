@@ -10,6 +10,7 @@
 #include "app/pages/app_font.h"
 #include "app/window/help_window.h"
 #include "app/window/main_window.h"
+#include "app/window/window_zoom.h"
 #include "doubles/fake_clock.h"
 
 using namespace kelvara;
@@ -97,12 +98,36 @@ private slots:
         for (const auto& m : QRegularExpression("href=\"#([^\"]+)\"").globalMatch(html))
             QVERIFY2(anchors.contains(m.captured(1)), qPrintable(m.captured(1)));
 
+        // Every key of the window is named in the section about the keys.
+        const QString keys = html.mid(html.indexOf("<a name=\"tastatur\">"));
+        for (const char* key : {"F1", "Strg+1 bis Strg+6", "F5", "Umschalt+F5", "Return", "F2", "Strg+N", "Strg+O",
+                                "Strg+S", "Strg+P", "Umschalt+F10", "Strg+Plus", "Strg+Minus", "Strg+0", "kelvara.ini"})
+            QVERIFY2(keys.contains(QString::fromUtf8(key)), key);
+
         // Shown, the umlauts arrive whole.
         HelpWindow help(nullptr);
         help.ShowSection("sprache");
         QVERIFY(QTest::qWaitForWindowExposed(&help));
         QVERIFY(help.Text()->toPlainText().contains(QString::fromUtf8("Ausgänge = 129")));
         QCOMPARE(TopLine(help), QString("Die Programmsprache"));
+    }
+
+    // On a projector zoomed to 200 % the help keeps to the screen; its text scrolls.
+    void atTwiceTheZoomTheHelpStaysOnTheScreen() {
+        QWidget owner;
+        WindowZoom zoom(owner);
+        zoom.Apply(200);
+        HelpWindow help(&owner);
+        help.ShowSection("sprache");
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        const QRect area = help.screen()->availableGeometry();
+        QVERIFY2(area.contains(help.frameGeometry()), qPrintable(QString("%1x%2 in %3x%4")
+                                                                      .arg(help.frameGeometry().width())
+                                                                      .arg(help.frameGeometry().height())
+                                                                      .arg(area.width())
+                                                                      .arg(area.height())));
+        QVERIFY(help.Text()->verticalScrollBar()->maximum() > 0);
+        zoom.Apply(100);
     }
 };
 

@@ -61,11 +61,15 @@ QByteArray Contents(const QString& path) {
 
 // Clicks the button of that caption in the next message box and keeps the box's text;
 // then answers whatever comes next.
-void AnswerMessageBox(const QString& button, QString* text, std::function<void()> then = {}) {
-    AnswerNextModal([button, text, then](QWidget* w) {
+void AnswerMessageBox(const QString& button, QString* text, std::function<void()> then = {}, QString* title = nullptr,
+                      QStringList* buttons = nullptr) {
+    AnswerNextModal([button, text, then, title, buttons](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (!box) return w->close(), void();
         if (text) *text = box->text();
+        if (title) *title = box->windowTitle();
+        if (buttons)
+            for (QAbstractButton* b : box->buttons()) *buttons << b->text();
         if (then) then();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == button) return b->click(), void();
@@ -423,15 +427,20 @@ private slots:
         }
         Window w;
         w.RecordYt(0);
-        QString text;
-        AnswerMessageBox("Abbrechen", &text);
+        QString text, title;
+        QStringList buttons;
+        AnswerMessageBox("Abbrechen", &text, {}, &title, &buttons);
         QVERIFY(!w.form.close());
         QCOMPARE(text, QString("Die Messung wurde nicht gespeichert. Speichern?"));
+        // Which recorder, and the keys of the program's own question.
+        QCOMPARE(title, QString("TY-Schreiber"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"&Ja", "&Nein", "Abbrechen"}));
         QVERIFY(w.form.isVisible());
 
         // "Ja" with the save dialog cancelled keeps the window too.
         bool dialogSeen = false;
-        AnswerMessageBox("Ja", nullptr, [&] {
+        AnswerMessageBox("&Ja", nullptr, [&] {
             AnswerNextModal([&](QWidget* d) {
                 dialogSeen = qobject_cast<QFileDialog*>(d) != nullptr;
                 static_cast<QDialog*>(d)->reject();
@@ -441,13 +450,13 @@ private slots:
         QVERIFY(dialogSeen);
         QVERIFY(w.files.Unsaved(RecorderKind::Yt));
 
-        AnswerMessageBox("Ja", nullptr, [&] { AnswerFileDialog(t.Path("gerettet.csv")); });
+        AnswerMessageBox("&Ja", nullptr, [&] { AnswerFileDialog(t.Path("gerettet.csv")); });
         QVERIFY(w.form.close());
         QVERIFY(ReadMeasurement(Contents(t.Path("gerettet.csv")).toStdString()).ok());
 
         Window again;
         again.RecordYt(0);
-        AnswerMessageBox("Nein", nullptr);
+        AnswerMessageBox("&Nein", nullptr);
         QVERIFY(again.form.close());
     }
 

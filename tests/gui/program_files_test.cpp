@@ -1,3 +1,6 @@
+#include <QPointer>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -30,9 +33,12 @@
 
 #include "app/pages/command_tabs.h"
 #include "app/files/file_names.h"
+#include "common/system_reason.h"
 #include "app/files/file_size_signal.h"
 #include "app/window/main_window.h"
+#include "app/window/window_page.h"
 #include "app/files/program_files.h"
+#include "app/pages/program_list_delegate.h"
 #include "app/pages/program_page.h"
 #include "app/pages/run_tab.h"
 #include "gui/modal_answer.h"
@@ -314,6 +320,37 @@ private slots:
         QCOMPARE(Slurp(second), Slurp(first));
     }
 
+    // Return in the file name while its completion list is open accepts the dialog; the
+    // list must not stay on screen holding the keys, and the list gets the focus back.
+    void aFileDialogAcceptedWithItsCompletionListOpenHandsTheKeysBack() {
+        const QString path = Path("lauf.kvp");
+        QVERIFY(files->SaveProgramFile(path));
+        form->SetActivePage(WindowPage::Program);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QPointer<QAbstractItemView> popup;
+        AnswerNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) return w->close(), void();
+            dialog->setDirectory(tempDir->path());
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            edit->setFocus();
+            edit->setText(path);
+            QCompleter* completer = edit->completer();
+            popup = completer->popup();
+            completer->complete();
+            popup->show(); // the list may still wait for the folder's entries
+            QVERIFY(popup->isVisible());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Trigger("ffnen1");
+        QVERIFY(popup);
+        QVERIFY(!popup->isVisible());
+        QTRY_VERIFY(list->hasFocus());
+    }
+
     void neuKeepsTheTitle() {
         QVERIFY(files->SaveProgramFile(Path("a.kvp")));
         ClickOk(4);
@@ -504,8 +541,8 @@ private slots:
     void aFileThatCannotBeReadShowsTheReasonAndChangesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "fehlt.kvp" << QString::fromLocal8Bit(strerror(ENOENT));
-        QTest::newRow("folder") << "ordner.kvp" << QString::fromLocal8Bit(strerror(EISDIR));
+        QTest::newRow("missing") << "fehlt.kvp" << QString::fromStdString(kelvara::SystemReason(ENOENT));
+        QTest::newRow("folder") << "ordner.kvp" << QString::fromStdString(kelvara::SystemReason(EISDIR));
         QTest::newRow("fifo") << "fifo.kvp" << QString("keine Datei");
         QTest::newRow("100 MB") << "gross.kvp" << QString::fromUtf8("zu groß: 100 MB, höchstens 16 MB");
     }
@@ -529,6 +566,27 @@ private slots:
         QCOMPARE(resets, 0);
     }
 
+    // A line of megabytes: the list shows its beginning and "…", laid out no further;
+    // the line stays whole for the run and the save.
+    void aVeryLongLineIsShownCutAndKeptWhole() {
+        const QByteArray body(200000, 'A');
+        Write(Path("lang.kvp"), kHeader + "PROGRAMM\r\n Schreibe " + body + "\r\nENDE.\r\n");
+        QVERIFY(files->LoadProgramFile(Path("lang.kvp")).ok());
+        QCOMPARE(list->item(1)->text(), " Schreibe " + QString::fromLatin1(body));
+        auto* delegate = dynamic_cast<ProgramListDelegate*>(list->itemDelegate());
+        QVERIFY(delegate);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const int cut = delegate->sizeHint(option, list->model()->index(1, 0)).width();
+        list->item(1)->setText(ProgramListDelegate::ShownText(list->item(1)->text()));
+        QCOMPARE(list->item(1)->text().size(), ProgramListDelegate::kShownCharacters + 1);
+        QVERIFY(list->item(1)->text().endsWith(QChar(0x2026)));
+        QCOMPARE(delegate->sizeHint(option, list->model()->index(1, 0)).width(), cut);
+        QCOMPARE(ProgramListDelegate::ShownText("kurz"), QString("kurz"));
+        list->grab(); // paints without laying out the whole line
+        QVERIFY(files->SaveProgramFile(Path("lang.kvp")));
+    }
+
     void aFailedSaveLeavesTheOldFileWholeAndTheTitleUnchanged() {
         const QString path = Path("alt.kvp");
         const QByteArray old = kHeader + "PROGRAMM\r\n Uhr Start\r\nENDE.\r\n";
@@ -549,7 +607,7 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
 
         QVERIFY(!saved200);
-        QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(strerror(EFBIG))),
+        QVERIFY2(message.contains(path) && message.contains(QString::fromStdString(kelvara::SystemReason(EFBIG))),
                  qPrintable(message));
         QCOMPARE(Slurp(path), old);
         QCOMPARE(QDir(tempDir->path()).entryList(QDir::Files), QStringList{"alt.kvp"});

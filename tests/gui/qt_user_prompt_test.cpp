@@ -26,18 +26,22 @@ private slots:
         QtUserPrompt prompt(&window);
         QString title, text, yesText, noText;
         bool modal = false;
+        int width = 0;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             title = box->windowTitle();
             text = box->text();
             modal = box->isModal();
+            width = box->width();
             yesText = box->button(QMessageBox::Yes)->text();
             noText = box->button(QMessageBox::No)->text();
             box->button(button)->click();
         });
         QCOMPARE(prompt.AskYesNo("\xDC" "bernehmen?", "CompuLAB-USB#3"), yes);
         QCOMPARE(title, QString("CompuLAB-USB#3"));
+        // Wide enough for the caption beside the title bar's buttons.
+        QVERIFY2(width >= QFontMetrics(QApplication::font()).horizontalAdvance(title) + 120, qPrintable(QString::number(width)));
         QCOMPARE(text, QString("Übernehmen?"));
         QVERIFY(modal);
         QCOMPARE(yesText, QString("&Ja"));

@@ -52,6 +52,21 @@ bool RightClickOpensTheMenu(Host& form) {
 
 const QStringList kEndless{"Wiederhole", "\tZahl + 1", "Bis Zahl > 255"};
 
+// The rows the list paints as selected, as the user sees them: in the highlight colour
+// at the row's right end.
+QList<int> ShownSelected(QListWidget* list) {
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor active = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = list->palette().color(QPalette::Inactive, QPalette::Highlight);
+    QList<int> rows;
+    for (int r = 0; r < list->count(); ++r) {
+        const QRect rect = list->visualItemRect(list->item(r));
+        const QPoint at(rect.right() - 3, rect.center().y());
+        if (shot.rect().contains(at) && (shot.pixelColor(at) == active || shot.pixelColor(at) == inactive)) rows << r;
+    }
+    return rows;
+}
+
 } // namespace
 
 class RunTabTest : public QObject {
@@ -103,6 +118,29 @@ private slots:
         run->ButtonRUN->click();
         QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
         QCOMPARE(run->Memo1->toPlainText(), QString("7 BIRNEN"));
+    }
+
+    // Nested deeper than the interpreter holds: the run ends, and the output window says
+    // where; a run that ends as programs do, or one stopped by hand, adds nothing.
+    void aRunNestedTooDeepSaysSoInTheOutputWindow_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("loops") << "Wiederhole" << "Programm abgebrochen: zu tief geschachtelt in Zeile 103";
+        QTest::newRow("blocks") << "Wenn Zahl = 0 Dann" << "Programm abgebrochen: zu tief geschachtelt in Zeile 103";
+        QTest::newRow("no nesting") << "Zahl + 1" << "";
+    }
+    void aRunNestedTooDeepSaysSoInTheOutputWindow() {
+        QFETCH(QString, line);
+        QFETCH(QString, said);
+        FakeClock clock;
+        QStringList body;
+        for (int i = 0; i < 102; ++i) body << line;
+        auto form = Program(clock, body);
+        RunTab* run = form->runTab();
+        run->RxSlider1->setValue(5);
+        run->ButtonRUN->click();
+        QTRY_COMPARE(run->ButtonRUN->text(), QString("&Start"));
+        QCOMPARE(run->Memo1->toPlainText(), said);
     }
 
     void stopEndsTheStepsAndStartRunsFromTheBeginning() {
@@ -158,10 +196,9 @@ private slots:
         int looked = 0, wrong = 0;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
-            const auto selected = list->selectedItems();
             const int marked = form->station().interpreter().MarkedLine;
             ++looked;
-            if (selected.size() != 1 || list->row(selected.front()) != marked) ++wrong;
+            if (ShownSelected(list) != QList<int>{marked}) ++wrong;
         });
         run->ButtonRUN->click();
         look.start(1);
@@ -169,6 +206,35 @@ private slots:
         run->ButtonRUN->click();
         QVERIFY(run->runner()->StepsRun() > 30);
         QCOMPARE(wrong, 0);
+    }
+
+    // The marked line is painted by the list's delegate during a run: the list's
+    // selection changes only when the run stops, and then holds the marked line and what
+    // the user selected meanwhile.
+    void aRunSelectsInTheListOnlyWhenItStops() {
+        FakeClock clock;
+        auto form = Program(clock, kEndless);
+        RunTab* run = form->runTab();
+        QListWidget* list = form->programPage()->ListBox1;
+        run->RxSlider1->setValue(5);
+        int changes = 0;
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [&] { ++changes; });
+        run->ButtonRUN->click();
+        QTRY_VERIFY(run->runner()->StepsRun() > 200);
+        QCOMPARE(changes, 0);
+        QCOMPARE(ShownSelected(list).size(), 1);
+        // The user adds the first line, which the run does not come back to.
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+        QTRY_VERIFY(ShownSelected(list).contains(0));
+        const uint64_t steps = run->runner()->StepsRun();
+        QTRY_VERIFY(run->runner()->StepsRun() > steps + 50);
+        run->ButtonRUN->click();
+        const int marked = form->station().interpreter().MarkedLine;
+        QList<int> selected;
+        for (const QListWidgetItem* item : list->selectedItems()) selected << list->row(item);
+        std::sort(selected.begin(), selected.end());
+        QCOMPARE(selected, (QList<int>{0, marked}));
+        QCOMPARE(ShownSelected(list), (QList<int>{0, marked}));
     }
 
     void theSliderSetsThePaceDuringARun() {
@@ -209,8 +275,7 @@ private slots:
         const int marked = form->station().interpreter().MarkedLine;
         const uint64_t steps = run->runner()->StepsRun();
         QTRY_VERIFY(run->runner()->StepsRun() > steps + 3);
-        QCOMPARE(list->selectedItems().size(), 1);
-        QVERIFY(list->item(marked)->isSelected());
+        QCOMPARE(ShownSelected(list), QList<int>{marked});
 
         run->CheckBox2->click();
         QVERIFY(form->station().interpreter().MarkLines);
@@ -219,6 +284,7 @@ private slots:
         run->ButtonRUN->click();
         QVERIFY(list->item(marked)->isSelected());
         QVERIFY(list->item(form->station().interpreter().MarkedLine)->isSelected());
+        QCOMPARE(list->selectedItems().size(), 2);
     }
 
     // "&Start" is the default button; the output window keeps Return for its text.

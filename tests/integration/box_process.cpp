@@ -90,6 +90,14 @@ BoxProcess::~BoxProcess() {
     if (!dir.empty()) std::filesystem::remove_all(dir);
 }
 
+void BoxProcess::Kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+}
+
 bool BoxProcess::Command(const std::string& line, const std::string& answer) {
     const std::string text = line + "\n";
     if (::write(toBox, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;

@@ -30,6 +30,8 @@ public:
     // Lines up to and including the first that begins with `prefix`; empty when it
     // never came.
     std::vector<std::string> LinesUntil(const std::string& prefix, int limitMs = 3000);
+    // Ends the box at once, as pulling its plug does: no goodbye, the pty's side closes.
+    void Kill();
     // Every line that arrives within a short quiet period.
     std::vector<std::string> Drain(int quietMs = 50);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recorders/measurement_file.h"
+#include "box_process.h"
 #include "output_line.h"
 #include "temp_folder.h"
 #include "usb_box_server.h"
@@ -59,7 +60,11 @@ struct Cli {
     }
     ~Cli() {
         if (out) std::fclose(out);
-        if (pid > 0) Finish();
+        // A test that stopped early must not wait for a recording that never ends.
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            Finish();
+        }
     }
     std::string Line() { return NextLine(out); }
     int Finish() {
@@ -128,6 +133,7 @@ TEST(RecordOutput, CtrlCLeavesAFileOfCompleteLinesOneBlockPerSweep) {
     }
 }
 
+// The simulation's points after the box was unplugged go into a block of their own.
 TEST(RecordOutput, AnUnpluggedBoxLeavesTheFileWholeAsTheLinesWentOn) {
     TempFolder folder;
     box::UsbBoxServer box(folder.path, 0, [](const std::string&) {});
@@ -153,11 +159,93 @@ TEST(RecordOutput, AnUnpluggedBoxLeavesTheFileWholeAsTheLinesWentOn) {
     EXPECT_EQ(r->Header.Hardware, "CompuLab USB#0");
     EXPECT_EQ(r->Header.SpeedEntry, 0);
     const auto want = Fields(lines);
-    ASSERT_EQ(r->Blocks.at(0).Rows.size(), want.size());
+    ASSERT_EQ(r->Blocks.size(), 2u);
+    EXPECT_EQ(r->Blocks[0].Hardware, "");
+    EXPECT_EQ(r->Blocks[1].Hardware, "Keine, Simulation (Box verloren nach 1 Punkt)");
+    std::vector<MeasurementRow> rows = r->Blocks[0].Rows;
+    ASSERT_EQ(rows.size(), 1u);
+    rows.insert(rows.end(), r->Blocks[1].Rows.begin(), r->Blocks[1].Rows.end());
+    ASSERT_EQ(rows.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_DOUBLE_EQ(r->Blocks[0].Rows[i].A, want[i][0]);
-        EXPECT_DOUBLE_EQ(r->Blocks[0].Rows[i].B, want[i][1]);
+        EXPECT_DOUBLE_EQ(rows[i].A, want[i][0]);
+        EXPECT_DOUBLE_EQ(rows[i].B, want[i][1]);
     }
+}
+
+// A SIOS on a pty, killed in the middle of a sweep as a pulled plug would end it.
+struct LostBox {
+    TempFolder folder;
+    test::BoxProcess box{"sios"};
+    std::string file = folder.path + "/yt.csv";
+    std::vector<std::string> Env() const {
+        return {"LC_ALL=C", "KELVARA_COM1=" + box.Link(), "KELVARA_COM2=", "KELVARA_COM3=", "KELVARA_COM4=",
+                "KELVARA_USB_DIR=" + folder.path};
+    }
+    // The lines of standard output until the box has given this many, then the box is gone.
+    std::vector<std::string> KillAfter(Cli& cli, size_t rows) {
+        std::vector<std::string> lines;
+        while (lines.size() < rows) {
+            const std::string l = cli.Line();
+            if (l == "<end>") return lines;
+            lines.push_back(l);
+        }
+        box.Kill();
+        return lines;
+    }
+};
+
+// The seconds of "... verloren bei S s" in the file; -1 without it.
+double LossSeconds(const std::string& bytes, const std::string& before) {
+    const size_t at = bytes.find(before);
+    if (at == std::string::npos) return -1;
+    return std::stod(bytes.substr(at + before.size()));
+}
+
+TEST(RecordOutput, ALostBoxEndsItsRowsAndTheSimulationGoesOnInABlockOfItsOwn) {
+    LostBox rig;
+    ASSERT_TRUE(rig.box.Started());
+    ASSERT_TRUE(rig.box.Command("analog 1 102"));
+    Cli cli(rig.Env(), {"yt", "--time-base", "2", "--channel", "A", "--output", rig.file});
+    std::vector<std::string> lines = rig.KillAfter(cli, 100); // 2 s of the box
+    ASSERT_EQ(lines.size(), 100u);
+    for (std::string l; (l = cli.Line()) != "<end>";) lines.push_back(l);
+    const int status = cli.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string bytes = Contents(rig.file);
+    const Result<Measurement> r = ReadMeasurement(bytes);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r->Header.Hardware, "SIOS an Com1.");
+    ASSERT_EQ(r->Blocks.size(), 2u) << bytes.substr(0, 400);
+    const auto& box = r->Blocks[0].Rows;
+    const auto& simulated = r->Blocks[1].Rows;
+    ASSERT_GE(box.size(), 100u);
+    ASSERT_GE(simulated.size(), 1u);
+    for (const MeasurementRow& row : box) EXPECT_DOUBLE_EQ(row.A, 2.0); // 102 counts of a 5 V box
+    EXPECT_EQ(box.size() + simulated.size(), lines.size());
+    const double lost = LossSeconds(bytes, "\r\n\r\n# Hardware: Keine, Simulation (Box verloren bei ");
+    EXPECT_GE(lost, box.back().Seconds);
+    EXPECT_LE(lost, simulated.front().Seconds);
+    EXPECT_FALSE(r->Blocks[1].Reference);
+}
+
+TEST(RecordOutput, StopOnLossEndsTheRecordingWithCodeFiveAndTheBoxsRowsOnly) {
+    LostBox rig;
+    ASSERT_TRUE(rig.box.Started());
+    Cli cli(rig.Env(), {"yt", "--time-base", "2", "--channel", "A", "--stop-on-loss", "--output", rig.file});
+    std::vector<std::string> lines = rig.KillAfter(cli, 20);
+    ASSERT_EQ(lines.size(), 20u);
+    for (std::string l; (l = cli.Line()) != "<end>";) lines.push_back(l);
+    const int status = cli.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
+
+    const std::string bytes = Contents(rig.file);
+    const Result<Measurement> r = ReadMeasurement(bytes);
+    ASSERT_TRUE(r.ok()) << r.message();
+    ASSERT_EQ(r->Blocks.size(), 1u);
+    EXPECT_EQ(r->Blocks[0].Rows.size(), lines.size());
+    EXPECT_GE(LossSeconds(bytes, "\r\n# Box verloren bei "), r->Blocks[0].Rows.back().Seconds);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), " s\r\n");
 }
 
 TEST(RecordOutput, ADashWritesTheFileFormatToStandardOutputInTheUsersSeparators) {

@@ -130,5 +130,20 @@ for file in steuer c1; do
     done
 done
 
+# Loops and blocks nested deeper than the interpreter holds end the run with a reason.
+for kind in loops blocks; do
+    case $kind in
+    loops) line="Wiederhole" ;;
+    blocks) line="Wenn Zahl = 0 Dann" ;;
+    esac
+    lines=()
+    for _ in $(seq 102); do lines+=("$line"); done
+    program "$work/deep.kvp" " Schreibe davor" "${lines[@]}"
+    expect_run "$kind nested too deep" 6 "DAVOR" "$cli" run "$work/deep.kvp" --simulation --turbo 5
+    [ "$(cat "$work/stderr")" == "kelvara-cli run: Programm abgebrochen: zu tief geschachtelt in Zeile 104" ] ||
+        fail "$kind nested too deep: stderr said $(cat "$work/stderr")"
+done
+"$cli" run --help | grep -q "^  6 " || fail "--help names exit code 6"
+
 [ "$failures" -eq 0 ] && echo "all run_command checks passed"
 exit $((failures > 0))

@@ -278,6 +278,7 @@ TEST_F(UsbStandIn, TheBoxMakesItsFolderForItsUserAlone) {
 // the folder is made untrustworthy; neither the program nor a new box uses it.
 TEST_F(UsbStandIn, AFolderThatIsNotTheUsersAloneIsNotUsedAndTheSearchSaysWhy) {
     const std::string link = folder.path + "-link";
+    const std::string file = folder.path + "-datei";
     const struct {
         const char* name;
         std::function<bool()> spoil;
@@ -287,7 +288,8 @@ TEST_F(UsbStandIn, AFolderThatIsNotTheUsersAloneIsNotUsedAndTheSearchSaysWhy) {
         {"writable by others", [&] { return ::chmod(folder.path.c_str(), 0777) == 0; }, folder.path,
          " ist f\xFCr andere beschreibbar: nicht benutzt"},
         {"a symbolic link", [&] { return ::symlink(folder.path.c_str(), link.c_str()) == 0; }, link,
-         " geh\xF6rt nicht Ihnen: nicht benutzt"},
+         " ist eine Verkn\xFCpfung: nicht benutzt"},
+        {"a file", [&] { return std::ofstream(file).good(); }, file, " ist kein Ordner: nicht benutzt"},
         {"another user's", [&] { return ::geteuid() == 0 && ::chown(folder.path.c_str(), 65534, 65534) == 0; },
          folder.path, " geh\xF6rt nicht Ihnen: nicht benutzt"},
     };
@@ -311,6 +313,7 @@ TEST_F(UsbStandIn, AFolderThatIsNotTheUsersAloneIsNotUsedAndTheSearchSaysWhy) {
         EXPECT_FALSE(intruder.Start(&error));
         EXPECT_NE(error.find(c.used), std::string::npos) << error;
         ::unlink(link.c_str());
+        ::unlink(file.c_str());
     }
     ASSERT_EQ(::chown(folder.path.c_str(), ::geteuid(), ::getegid()), 0);
 }

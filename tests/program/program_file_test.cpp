@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/system_reason.h"
 #include "program/program_file_outcome.h"
 #include "program/line_list.h"
 #include "program/program_file.h"
@@ -163,7 +164,7 @@ TEST_F(RefusedFiles, WhatIsNoRegularFileIsRefusedAtOnce) {
         EXPECT_EQ(OutcomeOf(content), Outcome::ReadError) << path;
         EXPECT_EQ(content.message(), "keine Datei") << path;
     }
-    EXPECT_EQ(ReadProgramFile(dir.string()).message(), std::strerror(EISDIR)) << "a folder keeps the system's reason";
+    EXPECT_EQ(ReadProgramFile(dir.string()).message(), SystemReason(EISDIR)) << "a folder keeps the system's reason";
 }
 
 TEST(ProgramFile, ApplyingReplacesTheListAndSelectsLineZero) {

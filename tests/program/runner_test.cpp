@@ -184,6 +184,31 @@ TEST(Runner, AFullLoopStackEndsTheRunLikeTheProgramsEnd) {
     EXPECT_EQ(rig.program.interpreter.CurrentLine, 0);
 }
 
+TEST(Runner, TellsWhyTheLastRunEndedAndOnWhichLine) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        StepResult end;
+        int line;
+    } cases[] = {
+        {"loops too deep", Program(std::vector<std::string>(102, "Wiederhole")), StepResult::NestingFull, 102},
+        {"blocks too deep", Program(std::vector<std::string>(102, "Wenn Zahl = 0 Dann")), StepResult::NestingFull, 102},
+        {"the program's end", Program({"Zahl = 1"}), StepResult::Ended, 2},
+    };
+    for (const auto& c : cases) {
+        RunnerRig rig(c.lines);
+        EXPECT_EQ(rig.runner.LastEnd(), StepResult::Continue) << c.name;
+        rig.runner.Start();
+        rig.RunUntilSuspended();
+        EXPECT_EQ(rig.runner.LastEnd(), c.end) << c.name;
+        EXPECT_EQ(rig.runner.LastEndLine(), c.line) << c.name;
+        rig.runner.Start(); // a new run has not ended yet
+        EXPECT_EQ(rig.runner.LastEnd(), StepResult::Continue) << c.name;
+        rig.runner.Stop();
+    }
+    EXPECT_EQ(NestingMessage(102), "Programm abgebrochen: zu tief geschachtelt in Zeile 103");
+}
+
 TEST(Runner, TheSliderSetsThePauseFromItsTable) {
     const int32_t expect[] = {500, 100, 50, 20, 10, 0};
     RunnerRig rig({"PROGRAMM", "ENDE."});
@@ -449,6 +474,37 @@ TEST(Runner, RunHereStopsAtTheEndTimeAndLeavesTheRunAsItIs) {
     between = 0;
     EXPECT_FALSE(runner.RunHere([&] { ++between; }, std::chrono::steady_clock::now() + std::chrono::milliseconds(35)));
     EXPECT_EQ(static_cast<uint64_t>(between), runner.StepsRun() - before);
+}
+
+// Reading the clock costs as much as a quick step: at full speed it is read every so
+// many steps, and a step that comes after slow ones still has the host's input looked at.
+TEST(Runner, RunHereReadsTheClockEverySoManyStepsAtFullSpeed) {
+    RunnerRig rig(Program({"Wiederhole", "\tZahl + 1", "Bis Durchläufe = 30000"}));
+    Runner runner(rig.program.output, rig.program.list, rig.display, rig.menu, rig.program.interpreter);
+    runner.RxSlider1Change(5);
+    uint64_t reads = 0;
+    runner.RunHereNow = [&reads] {
+        ++reads;
+        return std::chrono::steady_clock::now();
+    };
+    runner.Start();
+    EXPECT_TRUE(runner.RunHere([] {}, std::nullopt));
+    EXPECT_GT(runner.StepsRun(), 60000u);
+    EXPECT_LT(reads, runner.StepsRun() / 16);
+
+    // Steps of two milliseconds each (a box on the line): every step is followed by a
+    // look at the input.
+    auto slow = std::chrono::steady_clock::now();
+    uint64_t slowReads = 0, between = 0;
+    runner.RunHereNow = [&] {
+        ++slowReads;
+        return slow += std::chrono::milliseconds(2);
+    };
+    const uint64_t before = runner.StepsRun();
+    runner.Start();
+    EXPECT_TRUE(runner.RunHere([&] { ++between; }, std::nullopt));
+    EXPECT_EQ(between, runner.StepsRun() - before - 1); // none after the last step
+    EXPECT_EQ(slowReads, between + 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <string>
 #include <vector>
@@ -170,6 +171,68 @@ TEST(Cursors, AppearAtThirdsAreDrawnWithTheReadoutAndMoveBySamples) {
     EXPECT_EQ(rig.rec.TextLines(PlainNumbers).size(), 10u); // the text copy knows nothing of them
 }
 
+// The readout box: translucent, first where it covers the fewest samples and no cursor,
+// then where the user drags it (inside the plot), and the cursors drawn over it.
+TEST(Cursors, TheReadoutStandsWhereItHidesLeastAndMovesWhereItIsPut) {
+    FakeClock clock;
+    Device device{clock};
+    VoltageScale scale;
+    TDiagram diagram;
+    RecordingSurface surface{800, 400}; // plot 60..770 across, 30..350 down
+    Controls controls;
+    YtRecorder rec{device, clock, scale, diagram, controls, controls};
+    YtRecorder::ApplyLayout(diagram);
+    diagram.SetCanvas(&surface);
+    rec.ytchannel = YtRecorder::ChannelA;
+    // A sine's peak at the top right: 4.9 V from 8 s on.
+    for (int i = 0; i < 20; ++i) rec.YtSamples[static_cast<size_t>(i)] = {250, 0, 0, 0, 8000 + 100 * i};
+    rec.YtCount = 20;
+    diagram.Paint();
+    rec.ToggleCursors();
+    rec.Cursors.Set(0, 0.5);
+    rec.Cursors.Set(1, 1.0);
+
+    const auto box = [&] {
+        surface.Clear();
+        diagram.Paint();
+        for (size_t i = 0; i < surface.calls.size(); ++i)
+            if (surface.calls[i].op == Op::FillRect && surface.calls[i].opacity < 100) return i;
+        return surface.calls.size();
+    };
+    size_t at = box();
+    ASSERT_LT(at, surface.calls.size());
+    const auto fill = surface.calls[at];
+    EXPECT_GT(fill.opacity, 0);
+    const int c0 = diagram.DataToPixelX(0.5), c1 = diagram.DataToPixelX(1.0);
+    for (int x : {c0, c1}) EXPECT_FALSE(x >= fill.x1 && x < fill.x2) << x;
+    for (int i = 0; i < 20; ++i) {
+        const int px = diagram.DataToPixelX(8 + 0.1 * i), py = diagram.DataToPixelY(250 / 51.0);
+        EXPECT_FALSE(px >= fill.x1 && px < fill.x2 && py >= fill.y1 && py < fill.y2) << i;
+    }
+    EXPECT_GT(fill.y1, 190); // below, where the samples are not
+    EXPECT_EQ(rec.Readout.Drawn().left, fill.x1);
+    // The cursors come after the box, over it.
+    bool cursorAfter = false;
+    for (size_t i = at; i < surface.calls.size(); ++i)
+        cursorAfter = cursorAfter || (surface.calls[i].op == Op::Line && surface.calls[i].x1 == c1 &&
+                                      surface.calls[i].x2 == c1 && surface.calls[i].y1 == diagram.PlotTop);
+    EXPECT_TRUE(cursorAfter);
+    // Its text lets the box show through.
+    for (const auto& t : surface.Of(Op::Text)) {
+        if (t.text.rfind("t1 = ", 0) == 0) EXPECT_FALSE(t.opaque);
+    }
+
+    // Put where the user drags it, kept inside the plot.
+    rec.Readout.MoveTo(300, 100);
+    at = box();
+    EXPECT_EQ(surface.calls[at].x1, 300);
+    EXPECT_EQ(surface.calls[at].y1, 100);
+    rec.Readout.MoveTo(-500, 5000);
+    at = box();
+    EXPECT_EQ(surface.calls[at].x1, diagram.PlotLeft + 2);
+    EXPECT_EQ(surface.calls[at].y2, diagram.PlotTop + diagram.PlotHeight - 2);
+}
+
 TEST(Cursors, TheNearestCursorIsGrabbedWithinFourPixels) {
     YtRig rig;
     rig.rec.Cursors.Toggle(0, 10);
@@ -192,8 +255,9 @@ TEST(Zoom, TheWheelZoomsTheTimeAxisAroundTheMouseAndTheLabelsFollow) {
     EXPECT_DOUBLE_EQ(rig.diagram.Xmax(), 7.5);
     EXPECT_EQ(rig.diagram.Ymin(), 0); // the voltage axis stays
     EXPECT_EQ(rig.diagram.Ymax(), 5);
-    for (const char* label : {"2.5", "3.0", "5.0", "7.5"}) EXPECT_TRUE(HasText(rig.surface, label)) << label;
-    EXPECT_FALSE(HasText(rig.surface, " 10"));
+    // Round steps for a range the recorder never had: whole seconds, five labels.
+    for (const char* label : {"3", "4", "5", "6", "7"}) EXPECT_TRUE(HasText(rig.surface, label)) << label;
+    for (const char* label : {"2.5", "7.5", " 10"}) EXPECT_FALSE(HasText(rig.surface, label)) << label;
 
     // A drag of a tenth of the plot to the right shows half a second earlier.
     rig.rec.View.Scroll(rig.diagram.PlotWidth / 10, 30);
@@ -231,7 +295,14 @@ TEST(Zoom, XyZoomsBothAxesAndResetRestoresTheOwnRanges) {
     EXPECT_NEAR(diagram.Ymin(), 3.0, 1e-9);
     EXPECT_NEAR(diagram.Ymax(), 4.25, 1e-9);
     EXPECT_EQ(diagram.Ydiv(), 0);
+    // Both axes label the zoomed range in round steps.
+    for (const char* label : {"0.8", "1.0", "1.2", "1.4", "1.6", "1.8", "2.0", "3.0", "3.2", "4.2"})
+        EXPECT_TRUE(HasText(rig.surface, label)) << label;
+    for (const char* label : {"0.75", " 3.1", " 4.3"}) EXPECT_FALSE(HasText(rig.surface, label)) << label;
+    rig.surface.Clear();
     rec.View.Reset();
+    for (const char* label : {"0.0", "2.5", "5.0", " 0.5", " 5.0"}) EXPECT_TRUE(HasText(rig.surface, label)) << label;
+    EXPECT_FALSE(HasText(rig.surface, "0.8"));
     const double back[] = {diagram.Xmin(), diagram.Xmax(), diagram.Xdiv(), diagram.Ymin(), diagram.Ymax(), diagram.Ydiv()};
     EXPECT_TRUE(std::equal(std::begin(own), std::end(own), std::begin(back)));
 }
@@ -294,6 +365,14 @@ TEST(XyPointReadout, FollowsTheKeptPointNearestTheMouse) {
     surface.Clear();
     diagram.Paint();
     EXPECT_TRUE(HasText(surface, "U1 = 2,00 V   U2 = 3,00 V"));
+    // The point it reads is marked by a square around it, in the text colour.
+    const int px = diagram.DataToPixelX(2.0), py = diagram.DataToPixelY(3.0);
+    int sides = 0;
+    for (const auto& l : surface.Of(Op::Line))
+        if (l.pen == diagram.ColorText() && std::max(std::abs(l.x1 - px), std::abs(l.y1 - py)) == 4 &&
+            std::max(std::abs(l.x2 - px), std::abs(l.y2 - py)) == 4)
+            ++sides;
+    EXPECT_EQ(sides, 4);
     rec.TogglePointReadout();
     surface.Clear();
     diagram.Paint();

@@ -193,6 +193,48 @@ TEST_F(DiagramFixture, MappingOfTheRangeEndsAndBeyondUnclipped) {
     EXPECT_EQ(l[0].y2, 28);
 }
 
+// The owner's drawing stays off the margins: across always, upwards on a zoomed axis;
+// the grid, labels and captions are drawn before the clip.
+TEST_F(DiagramFixture, WhatTheOwnerDrawsIsClippedToThePlotTheGridIsNot) {
+    struct Case {
+        AxisLabels y;
+        int top, bottom;
+    };
+    for (const Case& c : {Case{AxisLabels::Original, 0, 200}, Case{AxisLabels::Fitted, 30, 151}}) {
+        diagram.SetLabels(AxisLabels::Fitted, c.y);
+        surface.Clear();
+        diagram.OnPainted = [](TDiagram& d) { d.DrawLine(50, 50, 150, 150); };
+        diagram.Paint();
+        const auto lines = surface.Of(Op::Line);
+        ASSERT_GE(lines.size(), 2u);
+        for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_FALSE(lines[i].clipped) << i;
+        const auto& trace = lines.back();
+        EXPECT_TRUE(trace.clipped);
+        EXPECT_EQ(trace.clipLeft, 60);
+        EXPECT_EQ(trace.clipRight, 271);
+        EXPECT_EQ(trace.clipTop, c.top);
+        EXPECT_EQ(trace.clipBottom, c.bottom);
+        for (const auto& t : surface.Of(Op::Text)) EXPECT_FALSE(t.clipped) << t.text;
+        // Incremental drawing between paintings is clipped too; the next painting's
+        // background is not.
+        surface.Clear();
+        diagram.DrawLine(0, 0, 200, 0);
+        EXPECT_TRUE(surface.Of(Op::Line).back().clipped);
+        diagram.OnPainted = nullptr;
+        diagram.Paint();
+        EXPECT_FALSE(surface.Of(Op::FillRect).back().clipped);
+    }
+    // On the recorder's own ranges a marker at the plot's edge shows whole.
+    diagram.SetLabels(AxisLabels::Original, AxisLabels::Original);
+    diagram.Paint();
+    surface.Clear();
+    diagram.DrawPoint(0, 0);
+    for (const auto& l : surface.Of(Op::Line)) EXPECT_FALSE(l.clipped);
+    surface.Clear();
+    diagram.DrawLine(0, 0, 1, 1);
+    EXPECT_TRUE(surface.Of(Op::Line).back().clipped);
+}
+
 TEST(DiagramMapping, RoundsTiesToEven) {
     RecordingSurface s(190, 200); // plot width 100
     TDiagram d;

@@ -7,6 +7,7 @@
 
 #include "common/german_c_numbers.h"
 #include "doubles/fake_clock.h"
+#include "doubles/recording_surface.h"
 #include "hardware/device.h"
 #include "recorders/bit_recorder.h"
 #include "recorders/diagram.h"
@@ -197,6 +198,89 @@ TEST(Trigger, SwitchingOffWhileArmedRecordsNothingAndImmediateRestoresTheAxis) {
     EXPECT_EQ(rig.diagram.Xmax(), 1);
     rig.Run(20, 1);
     EXPECT_EQ(rig.rec->Count, 1);
+}
+
+TEST(Trigger, AVorlaufAxisIsLabelledInRoundStepsAndTheOwnAxisAsBefore) {
+    const auto xLabels = [](const RecordingSurface& s) { // below the plot
+        std::vector<std::string> out;
+        for (const auto& c : s.Of(RecordingSurface::Op::Text))
+            if (c.halign == HAlign::Center && c.valign == VAlign::Top && c.y1 > s.Height() - TDiagram::BottomMargin)
+                out.push_back(c.text);
+        return out;
+    };
+    struct Case {
+        bool bit;
+        int percent, entry;
+        std::vector<std::string> labels; // the caption last
+    };
+    const Case cases[] = {
+        {false, 20, 0, {"-0.2", "0.0", "0.2", "0.4", "0.6", "0.8", "t in Sekunden"}},
+        {true, 50, 3, {"-4", "-2", "0", "2", "4", "t in Sekunden"}},
+        {false, 10, 22, {"0:00", "3:00", "6:00", "9:00", "12:00", "15:00", "18:00", "21:00", "t in h:mm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << " % of entry " << c.entry);
+        Rig rig(c.bit, Step(1, 100000, 0, 255));
+        RecordingSurface surface(600, 300);
+        c.bit ? BitRecorder::ApplyLayout(rig.diagram) : YtRecorder::ApplyLayout(rig.diagram);
+        rig.diagram.SetCanvas(&surface);
+        rig.Start("A>1", c.percent, c.entry);
+        surface.Clear();
+        rig.diagram.Paint();
+        EXPECT_EQ(xLabels(surface), c.labels);
+
+        // Without the trigger the axis is the time base's own again, with its own labels.
+        rig.controls.SetStateOn(false);
+        rig.rec->trigger = Trigger{};
+        rig.controls.SetStateOn(true);
+        surface.Clear();
+        rig.diagram.Paint();
+        const auto own = xLabels(surface);
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(own.front(), c.entry == 0 ? "0.0" : "  0");
+        EXPECT_EQ(own.back(), "t in Sekunden");
+    }
+}
+
+// The readout under the cursors is painted again for the samples kept now while a sweep
+// runs (at most every 50 ms) and when it ends; cursors the new axis left out come back.
+TEST(Trigger, TheCursorReadoutTellsOfTheSamplesKeptNow) {
+    Rig rig(true, [](uint32_t now, int ch) { return ch != 0 ? 0 : now >= 2100 ? 3 : now >= 2000 ? 1 : 0; });
+    RecordingSurface surface(600, 300);
+    BitRecorder::ApplyLayout(rig.diagram);
+    rig.diagram.SetCanvas(&surface);
+    rig.rec->TimeBaseChange(0); // 1 s
+    rig.diagram.Paint();
+    rig.rec->ToggleCursors();
+    EXPECT_NEAR(rig.rec->Cursors.At(1), 2.0 / 3, 1e-9);
+    rig.Start("E0", 50); // -0.5 to 0.5 s: the second cursor is outside
+    EXPECT_NEAR(rig.rec->Cursors.At(0), -1.0 / 6, 1e-9);
+    EXPECT_NEAR(rig.rec->Cursors.At(1), 1.0 / 6, 1e-9);
+
+    std::vector<uint32_t> paintedAt;
+    const auto readout = [&] {
+        for (const auto& t : surface.Texts())
+            if (t.rfind("Eing\xE4nge: ", 0) == 0) return t;
+        return std::string();
+    };
+    std::string last;
+    for (int ticks = 0; rig.controls.running && ticks < 1000; ++ticks) {
+        rig.clock.Advance(20);
+        rig.rec->Tick();
+        if (!rig.diagram.NeedsPaint()) continue; // as the window paints what was invalidated
+        surface.Clear();
+        rig.diagram.Paint();
+        paintedAt.push_back(rig.clock.Peek());
+        last = readout();
+    }
+    EXPECT_FALSE(rig.controls.running);
+    EXPECT_EQ(last, "Eing\xE4nge: 0 bei t1   3 bei t2");
+    // While the sweep after the trigger ran, about every 50 ms; no closer than that but
+    // at the trigger and at the end.
+    ASSERT_GE(paintedAt.size(), 9u);
+    int close = 0;
+    for (size_t i = 1; i < paintedAt.size(); ++i) close += paintedAt[i] - paintedAt[i - 1] < Sweep::ReadoutRefreshMs;
+    EXPECT_LE(close, 2);
 }
 
 TEST(Trigger, DauerArmsAgainAfterEachSweep) {

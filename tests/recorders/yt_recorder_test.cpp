@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "hardware/device.h"
 #include "doubles/fake_clock.h"
 #include "doubles/recorder_parts.h"
 #include "doubles/recording_surface.h"
 #include "recorders/diagram.h"
+#include "recorders/measurement_file.h"
+#include "recorders/recorder_measurement.h"
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"
 #include "recorders/voltage_scale.h"
@@ -179,6 +183,54 @@ TEST_F(YtRecorderFixture, AFailedReadingFallsBackAndKeepsNothing) {
     EXPECT_EQ(rec.YtCount, 3);
     EXPECT_TRUE(surface.calls.empty());
     EXPECT_TRUE(timer.enabled);
+}
+
+// The box is lost after three samples: the chart marks the moment with a vertical line
+// and the note in the readout, and the measurement keeps the simulation's samples in a
+// block of their own, which opens again as one sweep with the same mark.
+TEST_F(YtRecorderFixture, ALostBoxIsMarkedOnTheChartAndKeptApartInTheMeasurement) {
+    Script(100, 50);
+    Start(3);
+    Run(20, 3);
+    rec.ReadAnalogInput = [](int) { return -1; };
+    Run(20, 1); // the failing tick at 60 ms
+    Script(200, 10);
+    Run(20, 2);
+    EXPECT_EQ(noHard, 1);
+    ASSERT_EQ(rec.YtCount, 5);
+    EXPECT_EQ(rec.Lost.sample, 3);
+    EXPECT_EQ(rec.Lost.timeMs, 60);
+
+    const Measurement m = TakeMeasurement(rec, scale);
+    ASSERT_EQ(m.Blocks.size(), 2u);
+    EXPECT_EQ(m.Blocks[0].Rows.size(), 3u);
+    EXPECT_EQ(m.Blocks[0].Hardware, "");
+    EXPECT_EQ(m.Blocks[1].Rows.size(), 2u);
+    EXPECT_EQ(m.Blocks[1].Hardware, "Keine, Simulation (Box verloren bei 0.060 s)");
+
+    const auto marks = [&] {
+        surface.Clear();
+        diagram.Paint();
+        const int x = diagram.DataToPixelX(0.06);
+        int lines = 0;
+        for (const auto& c : surface.Of(Op::Line))
+            lines += c.x1 == x && c.x2 == x && c.y1 == diagram.PlotTop && c.y2 == diagram.PlotTop + diagram.PlotHeight;
+        const auto texts = surface.Texts();
+        return std::pair(lines, std::count(texts.begin(), texts.end(), "Box verloren bei 0.060 s"));
+    };
+    EXPECT_EQ(marks(), std::pair(1, std::ptrdiff_t(1)));
+
+    // Saved and opened again: one sweep of five, marked where the box was lost.
+    const Result<Measurement> back = ReadMeasurement(MeasurementText(m, '.'));
+    ASSERT_TRUE(back.ok()) << back.message();
+    ytswitch.SetStateOn(false);
+    ShowMeasurement(*back, rec, scale);
+    EXPECT_EQ(rec.YtCount, 5);
+    EXPECT_EQ(rec.Lost.sample, 3);
+    EXPECT_EQ(marks().second, 1);
+    // A new sweep has no loss.
+    Start(3);
+    EXPECT_EQ(rec.Lost.sample, -1);
 }
 
 TEST_F(YtRecorderFixture, AReadingAbove255IsDrawnAtItsValueAndKeptAtTheTop) {

@@ -165,6 +165,36 @@ private slots:
         QCOMPARE(ChangedPixels(img, Qt::white), expected);
     }
 
+    // Every kind of drawing keeps to the clip, and the pixels inside are the ones an
+    // unclipped drawing sets there; after ClearClip the whole picture is drawn on again.
+    void drawingKeepsToTheClipWithTheSamePixelsInside() {
+        QImage clipped(40, 30, QImage::Format_RGB32), whole(40, 30, QImage::Format_RGB32);
+        const QRect inside(QPoint(6, 5), QPoint(29, 21)); // SetClip(6, 5, 30, 22)
+        whole.fill(Qt::white);
+        {
+            QtSurface s(whole);
+            DrawShapes(s);
+        }
+        clipped.fill(Qt::white);
+        {
+            QtSurface s(clipped);
+            s.SetClip(6, 5, 30, 22);
+            DrawShapes(s);
+        }
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QColor expected = inside.contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::white);
+                QVERIFY2(clipped.pixelColor(x, y) == expected, qPrintable(QString("%1, %2").arg(x).arg(y)));
+            }
+        {
+            QtSurface s(clipped);
+            s.SetClip(6, 5, 30, 22);
+            s.ClearClip();
+            DrawShapes(s);
+        }
+        QCOMPARE(clipped, whole);
+    }
+
     void rectanglesCoverLeftAndTopButNotRightAndBottom() {
         QImage img(10, 10, QImage::Format_RGB32);
         img.fill(Qt::white);

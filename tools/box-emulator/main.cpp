@@ -57,6 +57,8 @@ std::string KindList() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Beyond the file-size limit a write fails with its reason instead of ending the box.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

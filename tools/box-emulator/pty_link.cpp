@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include "common/system_reason.h"
 
 namespace kelvara::box {
 
@@ -20,7 +21,7 @@ bool PtyLink::Open(std::string& error) {
     }
     master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        error = std::string("kein Pseudo-Terminal: ") + std::strerror(errno);
+        error = std::string("kein Pseudo-Terminal: ") + kelvara::SystemReason(errno);
         Close();
         return false;
     }
@@ -29,7 +30,7 @@ bool PtyLink::Open(std::string& error) {
     // program closes its side, and keeps the line raw before the program sets it up.
     slaveHold = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slaveHold < 0) {
-        error = slavePath + ": " + std::strerror(errno);
+        error = slavePath + ": " + kelvara::SystemReason(errno);
         Close();
         return false;
     }
@@ -41,7 +42,7 @@ bool PtyLink::Open(std::string& error) {
     const std::string temporary = link + ".new" + std::to_string(::getpid());
     ::unlink(temporary.c_str());
     if (::symlink(slavePath.c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), link.c_str()) != 0) {
-        error = link + ": " + std::strerror(errno);
+        error = link + ": " + kelvara::SystemReason(errno);
         ::unlink(temporary.c_str());
         Close();
         return false;

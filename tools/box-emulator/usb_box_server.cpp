@@ -13,6 +13,7 @@
 #include "common/cp1252.h"
 #include "hardware/platform/usb_socket_driver.h"
 #include "hardware/usb_protocol.h"
+#include "common/system_reason.h"
 
 namespace kelvara::box {
 
@@ -30,7 +31,7 @@ std::string Bytes(const uint8_t* data, size_t size) {
     return text;
 }
 
-std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Reason(const std::string& what) { return what + ": " + kelvara::SystemReason(errno); }
 
 bool MakeFolders(const std::string& folder, std::string* error) {
     for (size_t pos = 1; pos <= folder.size(); ++pos) {

@@ -67,6 +67,7 @@ public:
         return true;
     }
     void PointerAt(int, int) override {}
+    ReadoutBox* Readout() override { return sweep.Cursors.Shown() ? &sweep.Readout : nullptr; }
     Trigger* EditableTrigger() override { return &sweep.trigger; }
     const VoltageScale* TriggerScale() const override { return &scale; }
     bool KeepsReferences() const override { return references != nullptr; }
@@ -93,6 +94,7 @@ public:
     void MoveCursor(int, double) override {}
     bool StepCursor(int) override { return false; }
     void PointerAt(int px, int py) override { rec.PointAt(px, py); }
+    ReadoutBox* Readout() override { return rec.PointReadout ? &rec.Readout : nullptr; }
     Trigger* EditableTrigger() override { return nullptr; }
     const VoltageScale* TriggerScale() const override { return nullptr; }
     bool KeepsReferences() const override { return true; }
@@ -168,6 +170,14 @@ bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
             chart.diagram().Invalidate();
             return true;
         }
+        if (ReadoutBox* box = target->Readout(); box && box->Drawn().Contains(p.x(), p.y())) {
+            movingReadout = box;
+            readoutLeft = box->Drawn().left;
+            readoutTop = box->Drawn().top;
+            lastX = p.x();
+            lastY = p.y();
+            return true;
+        }
         if (target->Recording()) return false;
         scrolling = true;
         lastX = p.x();
@@ -182,6 +192,11 @@ bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
             chart.diagram().Invalidate();
             return true;
         }
+        if (movingReadout) {
+            movingReadout->MoveTo(readoutLeft + p.x() - lastX, readoutTop + p.y() - lastY);
+            chart.diagram().Invalidate();
+            return true;
+        }
         if (scrolling) {
             view.Scroll(p.x() - lastX, p.y() - lastY);
             lastX = p.x();
@@ -192,9 +207,10 @@ bool ChartToolsHost::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::MouseButtonRelease:
-        if (dragged < 0 && !scrolling) return false;
+        if (dragged < 0 && !scrolling && !movingReadout) return false;
         dragged = -1;
         scrolling = false;
+        movingReadout = nullptr;
         return true;
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
@@ -253,6 +269,10 @@ void ChartToolsHost::EditTrigger() {
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    // Tab in reading order: each box right after the choice it belongs to.
+    const auto radios = group->buttons();
+    QWidget* order[] = {radios[0], radios[1], radios[2], volts, radios[3], radios[4], radios[5], input, pre, buttons};
+    for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     // The voltage counts only for the analog choices; OK waits for one in the range.
     const auto chosenVolts = [volts, fullScale]() -> Result<double> {

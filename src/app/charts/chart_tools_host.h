@@ -9,6 +9,7 @@ class QWidget;
 
 namespace kelvara {
 class ChartView;
+class ReadoutBox;
 class Sweep;
 class XyRecorder;
 class YtRecorder;
@@ -37,6 +38,8 @@ public:
     virtual bool StepCursor(int steps) = 0;
     // The pointer over the chart, no button held.
     virtual void PointerAt(int px, int py) = 0;
+    // The readout box over the chart while one is shown, which a drag moves; else nullptr.
+    virtual ReadoutBox* Readout() = 0;
     // The trigger "Auslösung ..." edits and the scale its volts are in, where there is one.
     virtual Trigger* EditableTrigger() = 0;
     virtual const VoltageScale* TriggerScale() const = 0;
@@ -83,6 +86,8 @@ private:
     QWidget* dialog = nullptr;
     int dragged = -1; // the cursor being dragged
     bool scrolling = false;
+    ReadoutBox* movingReadout = nullptr; // the box being dragged
+    int readoutLeft = 0, readoutTop = 0;  // where it stood when the drag began
     int lastX = 0, lastY = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "app/files/measurement_files.h"
+#include "app/files/exec_dialog.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -13,10 +14,17 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QSvgGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/charts/diagram_widget.h"
+#include "app/files/atomic_save.h"
+#include "app/files/file_names.h"
+#include "app/files/picture_files.h"
+#include "app/files/system_reason_text.h"
+#include "common/system_reason.h"
 #include "app/charts/recorder_page.h"
 #include "app/station/station.h"
 #include "app/seams/user_number_format.h"
@@ -158,18 +166,9 @@ bool MeasurementFiles::Unsaved(RecorderKind kind) const { return Of(kind).unsave
 
 bool MeasurementFiles::SaveMeasurement(RecorderKind kind, const QString& path) {
     const std::string bytes = MeasurementText(Recording(kind), UserDecimalSeparator());
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk) is seen here and no cut file replaces the old one.
-    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (size_t done = 0; saved && done < bytes.size();) {
-        const qint64 n = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
-        saved = n > 0;
-        if (saved) done += static_cast<size_t>(n);
-    }
-    saved = saved && file.commit();
-    if (!saved) {
-        ShowError(QString::fromUtf8("Die Messung kann nicht in \"%1\" gespeichert werden.\n%2")
-                      .arg(path, file.errorString()));
+    const QString failure = SaveBytesAtomically(path, QByteArray::fromStdString(bytes));
+    if (!failure.isEmpty()) {
+        ShowError(QString::fromUtf8("Die Messung kann nicht in \"%1\" gespeichert werden.\n%2").arg(path, failure));
         return false;
     }
     Of(kind).unsaved = false;
@@ -177,23 +176,32 @@ bool MeasurementFiles::SaveMeasurement(RecorderKind kind, const QString& path) {
 }
 
 Result<Measurement> MeasurementFiles::ReadMeasurementFile(const QString& path) {
-    // A FIFO or a device would block the open or never end; the size is checked before
-    // anything is read.
-    const QFileInfo info(path);
+    // By the name's bytes, which may be no UTF-8. A FIFO or a device would block the open
+    // or never end; the kind and size are checked before anything is read.
+    const QByteArray native = NativeFileName(path);
     QString reason;
-    if (info.exists() && !info.isFile()) reason = QString::fromUtf8("keine Datei");
-    else if (info.size() > kLargestFile) reason = QString::fromUtf8("zu groß: %1 MB, höchstens %2 MB")
-                                                      .arg((info.size() + (1 << 20) - 1) >> 20)
-                                                      .arg(kLargestFile >> 20);
-    QFile file(path);
-    if (!reason.isEmpty() || !file.open(QIODevice::ReadOnly))
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) reason = QString::fromUtf8("keine Datei");
+        else if (info.st_size > kLargestFile) reason = QString::fromUtf8("zu groß: %1 MB, höchstens %2 MB")
+                                                           .arg((info.st_size + (1 << 20) - 1) >> 20)
+                                                           .arg(kLargestFile >> 20);
+    }
+    const int fd = reason.isEmpty() ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (reason.isEmpty() && fd < 0) reason = QString::fromStdString(SystemReason(errno));
+    QFile file;
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        reason = GermanReason(file.errorString());
+    }
+    if (!reason.isEmpty())
         return Status::Failed(QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                  .arg(path, reason.isEmpty() ? file.errorString() : reason)
+                                  .arg(ShownFileName(path), reason)
                                   .toStdString());
     Result<Measurement> r = ReadMeasurement(file.readAll().toStdString());
     if (!r)
         return Status::Failed(QString::fromUtf8("Die Datei \"%1\" ist keine lesbare Messung.\n%2")
-                                  .arg(path, QString::fromStdString(r.message()))
+                                  .arg(ShownFileName(path), QString::fromStdString(r.message()))
                                   .toStdString());
     return r;
 }
@@ -229,22 +237,12 @@ void MeasurementFiles::Show(const Measurement& m) {
 
 bool MeasurementFiles::SaveChartImage(RecorderKind kind, const QString& path, int scale) {
     DiagramWidget& chart = *Of(kind).chart;
-    bool saved = false;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setFileName(path);
-        svg.setSize(chart.size());
-        svg.setViewBox(QRect(QPoint(0, 0), chart.size()));
-        svg.setTitle(ProposedName(kind));
-        // Text in the chart's own units, as on the window's image.
-        svg.setResolution(chart.image().logicalDpiY());
-        chart.RenderOn(svg, chart.size());
-        saved = QFileInfo(path).size() > 0;
-    } else {
-        saved = chart.Rendered({}, scale).save(path, "PNG");
-    }
-    if (!saved) ShowError(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden.").arg(path));
-    return saved;
+    const QString failure = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)
+                                ? SaveSvg(path, chart, ProposedName(kind))
+                                : SavePng(path, chart.Rendered({}, scale));
+    if (!failure.isEmpty())
+        ShowError(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden.\n%2").arg(path, failure));
+    return failure.isEmpty();
 }
 
 bool MeasurementFiles::PrintChart(RecorderKind kind, QPrinter& device) {
@@ -279,10 +277,12 @@ bool MeasurementFiles::MayClose() {
         Recorder& r = *each;
         if (!r.unsaved || (r.page.KeptSamples() == 0 && r.earlier.empty())) continue;
         if (showPage) showPage(r.page.Page());
-        QMessageBox ask(QMessageBox::Question, kTitle, QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"),
-                        QMessageBox::NoButton, window);
-        QPushButton* yes = ask.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        QPushButton* no = ask.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        // Titled with the recorder, so that with several unsaved each question says which.
+        QMessageBox ask(QMessageBox::Question, r.page.Name(),
+                        QString::fromUtf8("Die Messung wurde nicht gespeichert. Speichern?"), QMessageBox::NoButton,
+                        window);
+        QPushButton* yes = ask.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton* no = ask.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
         QPushButton* cancel = ask.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
         ask.setDefaultButton(yes);
         ask.setEscapeButton(cancel);
@@ -312,7 +312,7 @@ void MeasurementFiles::SaveClick(RecorderKind kind) {
     }
     SaveDialog->setDirectory(station.dialogFolder().Start());
     SaveDialog->selectFile(ProposedName(kind) + QStringLiteral(".csv"));
-    if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*SaveDialog) != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
     const QString path = SaveDialog->selectedFiles().first();
     if (SaveMeasurement(kind, path)) station.dialogFolder().Remember(path);
 }
@@ -323,7 +323,7 @@ void MeasurementFiles::OpenClick() {
                                    {QString::fromUtf8("Messungen (*.csv)"), QString::fromUtf8("Alle Dateien (*)")});
     }
     OpenDialog->setDirectory(station.dialogFolder().Start());
-    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*OpenDialog) != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
     const QString path = OpenDialog->selectedFiles().first();
     if (OpenMeasurement(path)) station.dialogFolder().Remember(path);
 }
@@ -338,7 +338,7 @@ void MeasurementFiles::ImageClick(RecorderKind kind) {
     }
     ImageDialog->setDirectory(station.dialogFolder().Start());
     ImageDialog->selectFile(ProposedName(kind));
-    if (ImageDialog->exec() != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
+    if (ExecDialog(*ImageDialog) != QDialog::Accepted || ImageDialog->selectedFiles().isEmpty()) return;
     const QString filter = ImageDialog->selectedNameFilter();
     QString path = ImageDialog->selectedFiles().first();
     // The dialog adds the suffix of the type it started with; the type chosen decides.
@@ -356,7 +356,7 @@ void MeasurementFiles::PrintClick(RecorderKind kind) {
         PrintDialog = new QPrintDialog(printer.get(), window);
         PrintDialog->setObjectName("MeasurementPrintDialog");
     }
-    if (PrintDialog->exec() == QDialog::Accepted) PrintChart(kind, *printer);
+    if (ExecDialog(*PrintDialog) == QDialog::Accepted) PrintChart(kind, *printer);
 }
 
 } // namespace kelvara::gui

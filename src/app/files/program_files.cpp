@@ -1,4 +1,5 @@
 #include "app/files/program_files.h"
+#include "app/files/exec_dialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,11 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextOption>
 
 #include "widgets/text.h"
+#include "app/files/atomic_save.h"
 #include "app/files/file_names.h"
 #include "program/editor.h"
 #include "program/line_list.h"
@@ -99,20 +100,9 @@ Status ProgramFiles::LoadProgramFile(const QString& path) {
 
 bool ProgramFiles::SaveProgramFile(const QString& path) {
     const std::string bytes = ComposeProgramFile(AllLines(lines));
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk, size limit) is seen here: the
-    // buffered flush inside commit() does not report it and would rename a cut file.
-    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (size_t done = 0; saved && done < bytes.size();) {
-        const qint64 n = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
-        if (n <= 0) saved = false;
-        else done += static_cast<size_t>(n);
-    }
-    saved = saved && file.commit();
-    if (!saved) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, reason));
+    const QString failure = SaveBytesAtomically(path, QByteArray::fromStdString(bytes));
+    if (!failure.isEmpty()) {
+        ShowError(QString::fromUtf8("Die Datei \"%1\" kann nicht gespeichert werden.\n%2").arg(path, failure));
         return false;
     }
     window->window()->setWindowTitle(kTitle + " - " + path);
@@ -192,7 +182,7 @@ void ProgramFiles::Neu1Click() {
 void ProgramFiles::ffnen1Click() {
     if (!AskToSaveChanges()) return;
     FollowFolder(OpenDialog1());
-    if (OpenDialog1()->exec() != QDialog::Accepted) return;
+    if (ExecDialog(*OpenDialog1()) != QDialog::Accepted) return;
     const QStringList chosen = OpenDialog1()->selectedFiles();
     if (!chosen.isEmpty()) (void)LoadProgramFile(chosen.first()); // reports its own failure
 }
@@ -201,7 +191,7 @@ void ProgramFiles::Speichern1Click() { SaveWithDialog(); }
 
 bool ProgramFiles::SaveWithDialog() {
     FollowFolder(SaveDialog1());
-    if (SaveDialog1()->exec() != QDialog::Accepted) return false;
+    if (ExecDialog(*SaveDialog1()) != QDialog::Accepted) return false;
     const QStringList chosen = SaveDialog1()->selectedFiles();
     return !chosen.isEmpty() && SaveProgramFile(chosen.first());
 }
@@ -216,7 +206,7 @@ void ProgramFiles::Drucken1Click() {
     // The choices are offered, but the whole program is always printed.
     PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
     PrintDialog1->setOption(QAbstractPrintDialog::PrintSelection, true);
-    if (PrintDialog1->exec() == QDialog::Accepted) PrintProgram(*printer);
+    if (ExecDialog(*PrintDialog1) == QDialog::Accepted) PrintProgram(*printer);
 }
 
 } // namespace kelvara::gui

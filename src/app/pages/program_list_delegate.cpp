@@ -5,16 +5,25 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "app/seams/list_box_lines.h"
+
 namespace kelvara::gui {
 
 qreal ProgramListDelegate::TabStopDistance(const QFont& font) {
     return QFontMetricsF(font).averageCharWidth();
 }
 
+QString ProgramListDelegate::ShownText(const QString& line) {
+    if (line.size() <= kShownCharacters) return line;
+    return line.left(kShownCharacters) + QChar(0x2026); // "…"
+}
+
 void ProgramListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
+    opt.text = ShownText(opt.text);
+    if (held && held->Holding()) opt.state.setFlag(QStyle::State_Selected, held->HeldSelected(index.row()));
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
@@ -38,7 +47,12 @@ void ProgramListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 QSize ProgramListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text = ShownText(opt.text);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
     size.setHeight(kItemHeight);
     return size;
 }

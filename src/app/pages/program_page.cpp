@@ -37,9 +37,11 @@ ProgramPage::ProgramPage(Station& s) : QWidget(nullptr), station(s) {
     mono.setPixelSize(13);
     ListBox1->setFont(mono);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox1->setItemDelegate(new ProgramListDelegate(ListBox1));
+    auto* delegate = new ProgramListDelegate(ListBox1);
+    ListBox1->setItemDelegate(delegate);
     ListBox1->setUniformItemSizes(true);
     listLines = std::make_unique<ListBoxLines>(ListBox1);
+    delegate->SetLines(listLines.get());
 
     PageControl2 = new QTabWidget;
     PageControl2->setObjectName("PageControl2");

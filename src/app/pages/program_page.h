@@ -36,6 +36,9 @@ public:
 
     // The list's right-click menu opens only while this is on; a run switches it off.
     void SetPopupMenuAutoPopup(bool on) { autoPopup = on; }
+    // During a run the marked line is painted by the list's delegate; the list's own
+    // selection follows when the run stops.
+    void HoldListSelection(bool hold) { listLines->HoldSelection(hold); }
     bool PopupMenuAutoPopup() const { return autoPopup; }
 
     // The interpreter's ResetRun(0), called after "&Neu" and after a program file was

@@ -11,9 +11,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "app/station/device_use_hand_over.h"
 #include "app/seams/gui_step_hand_over.h"
 #include "app/pages/program_page.h"
+#include "common/cp1252.h"
 #include "widgets/text.h"
 #include "app/station/station.h"
 
@@ -21,11 +24,18 @@ namespace kelvara::gui {
 
 class RunTab::ButtonCaption final : public RunDisplay {
 public:
-    explicit ButtonCaption(QPushButton* b) : button(b) {}
-    void ShowRunning(bool running) override { button->setText(running ? "&Stop" : "&Start"); }
+    ButtonCaption(QPushButton* b, ProgramPage& p, std::function<void()> ended)
+        : button(b), page(p), ended(std::move(ended)) {}
+    void ShowRunning(bool running) override {
+        button->setText(running ? "&Stop" : "&Start");
+        page.HoldListSelection(running);
+        if (!running) ended();
+    }
 
 private:
     QPushButton* button;
+    ProgramPage& page;
+    std::function<void()> ended;
 };
 
 class RunTab::ListPopupMenu final : public PopupMenu {
@@ -92,7 +102,11 @@ RunTab::RunTab(Station& s, ProgramPage& p) : QWidget(nullptr), station(s), progr
     layout->addWidget(Memo1, 1);
 
     memoLines = std::make_unique<MemoLines>(Memo1);
-    buttonCaption = std::make_unique<ButtonCaption>(ButtonRUN);
+    // A run the interpreter had to end says so in the output window, not silently.
+    buttonCaption = std::make_unique<ButtonCaption>(ButtonRUN, program, [this] {
+        if (Runner1 && Runner1->LastEnd() == StepResult::NestingFull)
+            memoLines->Append(Utf8ToCp1252(NestingMessage(Runner1->LastEndLine())));
+    });
     popupMenu = std::make_unique<ListPopupMenu>(&program);
 
     QTabWidget* tabs = program.PageControl2;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QString>
 
 #include "hardware/platform/user_prompt.h"
 
@@ -15,6 +16,8 @@ public:
     explicit QtUserPrompt(QWidget* window);
     bool CtrlHeld() override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
+    // How wide a question box must be for its title to show whole.
+    static int TitleWidth(const QString& title);
 
 private:
     QWidget* window;

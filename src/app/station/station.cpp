@@ -83,6 +83,32 @@ void Station::SetSearchRunning(bool on) {
 }
 
 bool Station::StartSearch() {
+    return StartOnSearchThread(
+        [this] {
+            std::string told;
+            return DetectHardware(dev, [this, &told](const std::string& place) {
+                {
+                    std::lock_guard lock(useMutex);
+                    if (closing) return false;
+                }
+                if (place != told) {
+                    told = place;
+                    QMetaObject::invokeMethod(
+                        this, [this, at = QString::fromStdString(place)] { emit searchProgress(at); },
+                        Qt::QueuedConnection);
+                }
+                return true;
+            });
+        },
+        [this](int32_t kind) { emit searchFinished(kind); });
+}
+
+bool Station::StartUsbChoice(int number) {
+    return StartOnSearchThread([this, number] { return SelectUsbDevice(dev, number).ok() ? 1 : 0; },
+                               [this, number](int32_t chosen) { emit usbChoiceFinished(number, chosen != 0); });
+}
+
+bool Station::StartOnSearchThread(std::function<int32_t()> job, std::function<void(int32_t)> done) {
     if (searching) return false;
     {
         std::lock_guard lock(useMutex);
@@ -92,31 +118,19 @@ bool Station::StartSearch() {
     hostPrompt = &dev.GetUserPrompt();
     searchPrompt = std::make_unique<SearchPrompt>(*this, *hostPrompt);
     dev.SetUserPrompt(*searchPrompt);
-    searchThread = std::thread([this] {
+    searchThread = std::thread([this, job = std::move(job), done = std::move(done)]() mutable {
         {
             std::unique_lock lock(useMutex);
             useChanged.wait(lock, [this] { return deviceUsers == 0 || closing; });
         }
-        std::string told;
-        const int32_t kind = DetectHardware(dev, [this, &told](const std::string& place) {
-            {
-                std::lock_guard lock(useMutex);
-                if (closing) return false;
-            }
-            if (place != told) {
-                told = place;
-                QMetaObject::invokeMethod(
-                    this, [this, at = QString::fromStdString(place)] { emit searchProgress(at); },
-                    Qt::QueuedConnection);
-            }
-            return true;
-        });
-        QMetaObject::invokeMethod(this, [this, kind] { FinishSearch(kind); }, Qt::QueuedConnection);
+        const int32_t result = job();
+        QMetaObject::invokeMethod(
+            this, [this, result, done = std::move(done)] { FinishSearch(result, done); }, Qt::QueuedConnection);
     });
     return true;
 }
 
-void Station::FinishSearch(int32_t kind) {
+void Station::FinishSearch(int32_t result, const std::function<void(int32_t)>& done) {
     searchThread.join();
     dev.SetUserPrompt(*hostPrompt);
     searchPrompt.reset();
@@ -126,7 +140,7 @@ void Station::FinishSearch(int32_t kind) {
     }
     useChanged.notify_all();
     SetSearchRunning(false);
-    emit searchFinished(kind);
+    done(result);
 }
 
 int32_t Station::Search() {

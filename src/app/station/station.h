@@ -4,6 +4,7 @@
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,11 @@ public:
     // search waits for. A runner step already on its way runs before the first probe.
     // False, and nothing done, while a search runs.
     bool StartSearch();
+    // The CompuLAB chosen from the status line's menu, its set-up request made on the
+    // search's thread as a search is, the controls disabled meanwhile: a silent box does
+    // not stop the window for its time-out. usbChoiceFinished tells whether it answered.
+    // False, and nothing done, while a search runs.
+    bool StartUsbChoice(int number);
     // The same search on the calling thread, held until it ends; tells no progress.
     int32_t Search();
 
@@ -81,10 +87,13 @@ signals:
     void searchRunningChanged(bool running);
     void searchProgress(const QString& place);
     void searchFinished(int32_t kind);
+    void usbChoiceFinished(int number, bool chosen);
 
 private:
     class SearchPrompt;
-    void FinishSearch(int32_t kind);
+    // The device work of a search on a thread of its own; done gets its result here.
+    bool StartOnSearchThread(std::function<int32_t()> job, std::function<void(int32_t)> done);
+    void FinishSearch(int32_t result, const std::function<void(int32_t)>& done);
 
     Clock& clk;
     Device dev;

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "app/charts/diagram_widget.h"
+#include "app/files/file_names.h"
+#include "app/files/picture_files.h"
 #include "app/window/main_window.h"
 #include "app/files/measurement_files.h"
 #include "common/clock.h"
@@ -33,8 +35,9 @@ int ExportChart(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--export-png") && i + 2 < argc) {
-            input = QString::fromLocal8Bit(argv[++i]);
-            output = QString::fromLocal8Bit(argv[++i]);
+            // As the window takes a program's name: bytes that are no UTF-8 are kept.
+            input = FileNameFromBytes(argv[++i]);
+            output = FileNameFromBytes(argv[++i]);
         } else if (arg == QStringLiteral("--size") && i + 1 < argc) {
             const auto m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(QString::fromLocal8Bit(argv[++i]));
             if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 ||
@@ -63,8 +66,9 @@ int ExportChart(int argc, char** argv) {
         (void)form.grab();
         size = chart->size();
     }
-    if (!chart->Rendered(size).save(output, "PNG"))
-        return Fail(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden.").arg(output));
+    if (const QString failure = SavePng(output, chart->Rendered(size)); !failure.isEmpty())
+        return Fail(QString::fromUtf8("Das Bild kann nicht in \"%1\" gespeichert werden: %2")
+                        .arg(ShownFileName(output), failure));
     return 0;
 }
 

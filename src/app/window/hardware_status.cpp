@@ -105,6 +105,12 @@ void TForm1::StartExperiment(const experiments::Settings& settings) {
     SetStatusLine(FromCp1252(HardwareStatusText(st.device())));
 }
 
+void TForm1::EndExperimentForBox() {
+    if (!experiment.Running()) return;
+    experiment.End();
+    StatusBar1->clearMessage();
+}
+
 void TForm1::EndExperiment() {
     if (!experiment.Running()) return;
     experiment.End();
@@ -152,14 +158,7 @@ void TForm1::PopupMenu3Popup() {
 
 void TForm1::MyPopupHandler(QAction* entry) {
     if (st.SearchRunning()) return;
-    const int number = Tag(entry);
-    if (SelectUsbDevice(st.device(), number)) {
-        experiment.End(); // a box chosen takes the experiment's place
-        StatusBar1->clearMessage();
-        SetStatusLine(FromCp1252(UsbChosenStatusText(number)));
-    } else {
-        SetStatusLine(FromCp1252(UsbNotChosenStatusText()));
-    }
+    st.StartUsbChoice(Tag(entry));
 }
 
 } // namespace kelvara::gui

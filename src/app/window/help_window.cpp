@@ -1,5 +1,8 @@
 #include "app/window/help_window.h"
 
+#include <QScreen>
+#include <algorithm>
+
 #include <QPointer>
 #include <QShortcut>
 #include <QTabWidget>
@@ -38,8 +41,23 @@ QString HelpWindow::SectionOfPage(int index) {
     return pageSections[static_cast<size_t>(TabIndex(page))];
 }
 
+void HelpWindow::KeepOnScreen() {
+    const QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    // The frame is known only once the window is shown: fitted again then.
+    const QSize room = area.size() - (frameGeometry().size() - size());
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+    if (!area.contains(frameGeometry()))
+        move(std::max(area.left(), std::min(x(), area.right() + 1 - frameGeometry().width())),
+             std::max(area.top(), std::min(y(), area.bottom() + 1 - frameGeometry().height())));
+}
+
 void HelpWindow::ShowSection(const QString& anchor) {
+    // On a zoomed projector the help stays on the screen; its text scrolls instead.
+    KeepOnScreen();
     show();
+    KeepOnScreen();
     raise();
     activateWindow();
     QUrl url("qrc:/help/hilfe.html");

@@ -22,6 +22,7 @@ public:
     static QString SectionOfPage(int index);
 
 private:
+    void KeepOnScreen();
     QTextBrowser* text;
 };
 

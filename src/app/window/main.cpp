@@ -41,12 +41,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelvara: %s\n", experiment.reason());
         return 2;
     }
+    kelvara::gui::IgnoreFileSizeSignal();
     if (kelvara::gui::IsChartExport(argc, argv)) {
         // For scripts and reports: no display needed, whatever the session has.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         QApplication::setApplicationName("Turbo Kelvara 2000");
         kelvara::gui::SetApplicationFont();
+        kelvara::gui::InstallQtGermanTranslation();
         return kelvara::gui::ExportChart(argc, argv);
     }
     if (!DisplayAvailable()) {
@@ -57,7 +59,6 @@ int main(int argc, char** argv) {
                      "Die Tests laufen ohne Bildschirm: scripts/test.sh\n");
         return 1;
     }
-    kelvara::gui::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Turbo Kelvara 2000");
     kelvara::gui::SetApplicationFont();

@@ -104,6 +104,10 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     // With an experiment the line names it: it is what answers now.
     connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(HardwareStatusText(st.device()))); });
     connect(&st, &Station::searchFinished, this, &TForm1::ShowFoundHardware);
+    connect(&st, &Station::usbChoiceFinished, this, [this](int number, bool chosen) {
+        if (chosen) EndExperimentForBox();
+        SetStatusLine(FromCp1252(chosen ? UsbChosenStatusText(number) : UsbNotChosenStatusText()));
+    });
     connect(&st, &Station::searchRunningChanged, this, [this](bool running) { EnableHardwareControls(!running); });
     connect(&st, &Station::searchProgress, this,
             [this](const QString& place) { SetStatusLine(FromCp1252(SearchingStatusText(place.toStdString()))); });

@@ -110,6 +110,8 @@ private:
     void PlaceAtCentre();
     void CreatePopupMenu3();
     void ShowFoundHardware(int32_t kind);
+    // A CompuLAB chosen in the menu takes the experiment's place.
+    void EndExperimentForBox();
     void EnableHardwareControls(bool on);
     void AddRecorderPage(RecorderPage& page, const char* objectName);
 

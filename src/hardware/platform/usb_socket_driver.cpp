@@ -124,8 +124,9 @@ std::string UsbFolderRefusal(const std::string& folder) {
     struct stat info {};
     // lstat: a link could point anywhere, also into another user's folder.
     if (::lstat(folder.c_str(), &info) != 0) return {}; // nothing there to trust or not
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return "USB-Ordner " + folder + " geh\xF6rt nicht Ihnen: nicht benutzt";
+    if (S_ISLNK(info.st_mode)) return "USB-Ordner " + folder + " ist eine Verkn\xFCpfung: nicht benutzt";
+    if (!S_ISDIR(info.st_mode)) return "USB-Ordner " + folder + " ist kein Ordner: nicht benutzt";
+    if (info.st_uid != ::geteuid()) return "USB-Ordner " + folder + " geh\xF6rt nicht Ihnen: nicht benutzt";
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return "USB-Ordner " + folder + " ist f\xFCr andere beschreibbar: nicht benutzt";
     return {};

@@ -11,7 +11,7 @@ namespace kelvara {
 std::string UsbSocketFolder();
 
 // Why the folder's sockets are not trusted (Windows-1252 text), or empty: a folder that
-// is not the user's own (another owner, or a symbolic link) or that others may write to
+// is a symbolic link, no folder, another user's, or one that others may write to
 // could hold a socket planted by someone else. A folder that does not exist is no refusal.
 std::string UsbFolderRefusal(const std::string& folder);
 
