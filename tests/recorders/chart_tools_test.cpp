@@ -218,9 +218,10 @@ TEST(Cursors, TheReadoutStandsWhereItHidesLeastAndMovesWhereItIsPut) {
                                       surface.calls[i].x2 == c1 && surface.calls[i].y1 == diagram.PlotTop);
     EXPECT_TRUE(cursorAfter);
     // Its text lets the box show through.
-    for (const auto& t : surface.Of(Op::Text)) {
-        if (t.text.rfind("t1 = ", 0) == 0) EXPECT_FALSE(t.opaque);
-    }
+    for (const auto& t : surface.Of(Op::Text))
+        if (t.text.rfind("t1 = ", 0) == 0) {
+            EXPECT_FALSE(t.opaque);
+        }
 
     // Put where the user drags it, kept inside the plot.
     rec.Readout.MoveTo(300, 100);
