@@ -1,6 +1,6 @@
 # The layers of the source. Each folder may include its own headers and those of the
 # folders it builds on; a check before the folder compiles fails the build otherwise.
-set(KELVARA_JUDGED_FOLDERS common paint hardware program recorders analysis classview widgets app cli doubles tools)
+set(KELVARA_JUDGED_FOLDERS common paint hardware experiments program recorders analysis classview widgets app cli doubles tools)
 
 # The parts of the window's folder, each with the parts it may include besides the core
 # and the widgets. A page knows no window; charts and files know no page; the station is

@@ -26,6 +26,7 @@ void Usage(std::FILE* out) {
         "  record yt|xy|bit  Messwerte aufzeichnen\n"
         "  ports             die Zuordnung COM1 bis COM4 zeigen\n"
         "  detect            die Hardware suchen\n"
+        "  versuche          die Versuche ohne Box mit ihren Parametern zeigen\n"
         "  fit DATEI         eine Kurve an eine Messung anpassen\n"
         "  flash-arduino PORT\n"
         "                    die SIOS-Firmware auf einen Arduino spielen\n"
@@ -49,7 +50,9 @@ void Usage(std::FILE* out) {
         "\n"
         "  kelvara-cli detect --confirm\n"
         "\n"
-        "  kelvara-cli fit messung.csv --model aufladung --fix C=0\n",
+        "  kelvara-cli fit messung.csv --model aufladung --fix C=0\n"
+        "\n"
+        "  kelvara-cli run rc_laden.kvp --versuch rc --param C=470u --turbo 5\n",
         out);
 }
 
@@ -63,6 +66,7 @@ constexpr Entry kCommands[] = {
     {"record", kelvara::cli::RecordCommand},
     {"ports", kelvara::cli::PortsCommand},
     {"detect", kelvara::cli::DetectCommand},
+    {"versuche", kelvara::cli::VersucheCommand},
     {"fit", kelvara::cli::FitCommand},
     {"flash-arduino", kelvara::cli::FlashArduinoCommand},
 };
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& e : kCommands)
         if (command == e.name) return e.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect, fit und help\n",
+    std::fprintf(stderr, "kelvara-cli: unbekannter Befehl \"%s\": erlaubt sind run, record, ports, detect, fit, versuche, flash-arduino und help\n",
                  command.c_str());
     Usage(stderr);
     return 2;

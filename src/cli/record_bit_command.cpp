@@ -16,6 +16,7 @@ void Usage(std::FILE* out) {
                "                           [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
                "                           [--output DATEI|-] [--stop-on-loss]\n"
                "                           [--serve PORT [--bind ADRESSE]] [--simulation]\n"
+               "                           [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet die acht digitalen Eingänge auf, wie der Bit-Schreiber, und schreibt\n"
                "jeden Messwert sofort als Zeile \"Zeit TAB Eingangsbyte\".\n"
@@ -31,6 +32,7 @@ void Usage(std::FILE* out) {
     std::fputs(TriggerUsage, out);
     std::fputs(ServeUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
+    PrintExperimentUsage(out, 17);
     std::fputs(RecordExitCodes, out);
 }
 
@@ -39,7 +41,7 @@ void Usage(std::FILE* out) {
 int RecordBitCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
-    bool simulation = false;
+    InputsChoice inputs;
     TriggerChoice trigger;
     ServeChoice serve;
     MeasurementOutput output;
@@ -48,13 +50,13 @@ int RecordBitCommand(int argc, char** argv) {
                                    StopOnLossOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
     for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
-    const int parsed = ParseRecordArguments("bit", argc, argv, std::move(options), Usage, simulation, [&] {
+    const int parsed = ParseRecordArguments("bit", argc, argv, std::move(options), Usage, inputs, [&] {
         if (const Status t = trigger.Check(); !t) return t;
         return serve.Check();
     });
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation); // the bit recorder uses the voltage scale only for a trigger
+    RecordSetup setup(inputs); // the bit recorder uses the voltage scale only for a trigger
     BitRecorder::ApplyLayout(setup.diagram);
     BitRecorder rec(setup.device, setup.clock, setup.diagram, setup.timer, setup.startSwitch);
     rec.timeddChange(entry);

@@ -12,15 +12,20 @@
 namespace kelvara::cli {
 
 int ParseRecordArguments(const char* recorder, int argc, char** argv, std::vector<Option> options,
-                         void (*usage)(std::FILE*), bool& simulation, std::function<Status()> finish) {
-    options.push_back(Flag("--simulation", simulation));
+                         void (*usage)(std::FILE*), InputsChoice& inputs, std::function<Status()> finish) {
+    options.push_back(Flag("--simulation", inputs.simulation));
+    for (auto& o : inputs.experiment.Options()) options.push_back(std::move(o));
     const CommandLine line{
         .name = std::string("kelvara-cli record ") + recorder,
         .usage = usage,
         .options = std::move(options),
         .operand = {},
         .refuse = [](const std::string& word) { return "ungültige Angabe \"" + word + "\""; },
-        .finish = std::move(finish),
+        .finish =
+            [&inputs, finish = std::move(finish)] {
+                if (Status whole = inputs.experiment.Check(); !whole) return whole;
+                return finish ? finish() : Status::Ok();
+            },
     };
     return ParseCommandLine(line, argc, argv);
 }
@@ -87,8 +92,14 @@ void NoHardClick(Device& device) {
 
 void WriteLine(const std::string& line) { WriteStandardLine(line); }
 
-RecordSetup::RecordSetup(bool simulation) : numbers(UserNumberFormat()) {
-    FindBox(device, scale, simulation);
+RecordSetup::RecordSetup(const InputsChoice& inputs) : numbers(UserNumberFormat()) {
+    if (!inputs.experiment.Chosen()) {
+        FindBox(device, scale, inputs.simulation);
+        return;
+    }
+    // The experiment plays the box: no search, and its line in place of the box's.
+    StartExperiment(experiment, inputs.experiment, scale.CountsPerVolt);
+    std::fprintf(stderr, "%s\n", Cp1252ToUtf8(HardwareStatusText(device)).c_str());
 }
 
 int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& output,

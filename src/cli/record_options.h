@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/class_view_serve.h"
+#include "cli/experiment_options.h"
 #include "cli/option_parser.h"
 #include "cli/tick_loop.h"
 #include "cli/user_number_format.h"
@@ -25,12 +26,19 @@ namespace kelvara::cli {
 inline constexpr int kMaxSweeps = 1 << 30;
 class MeasurementOutput;
 
-// The arguments after the recorder's name: --help (or -h), --simulation and the options
-// given. Returns -1 when the recording is to go ahead, else the exit code: 0 after the
-// help, 2 for anything not understood (the reason and the help on standard error).
-// finish checks the options as a whole once all are taken.
+// Where a recording's inputs come from: the box searched for, the simulation
+// (--simulation) or an experiment (--versuch, --param).
+struct InputsChoice {
+    bool simulation = false;
+    ExperimentOptions experiment;
+};
+
+// The arguments after the recorder's name: --help (or -h), --simulation, --versuch,
+// --param and the options given. Returns -1 when the recording is to go ahead, else the
+// exit code: 0 after the help, 2 for anything not understood (the reason and the help on
+// standard error). finish checks the options as a whole once all are taken.
 int ParseRecordArguments(const char* recorder, int argc, char** argv, std::vector<Option> options,
-                         void (*usage)(std::FILE* out), bool& simulation, std::function<Status()> finish = {});
+                         void (*usage)(std::FILE* out), InputsChoice& inputs, std::function<Status()> finish = {});
 
 // --trigger COND, --pretrigger P and --max-seconds S of the recorders that sweep.
 struct TriggerChoice {
@@ -62,10 +70,11 @@ void WriteLine(const std::string& line);
 // numbers, as the window copies them, the box (or the simulation), a chart that is
 // never shown, the sleeping timer and a start switch without a window.
 struct RecordSetup {
-    explicit RecordSetup(bool simulation);
+    explicit RecordSetup(const InputsChoice& inputs);
     NumberFormat numbers; // the user's, as the window copies
     SteadyClock clock;
     Device device{clock};
+    experiments::DeviceExperiment experiment{device};
     VoltageScale scale;
     TDiagram diagram;
     TickTimer timer;

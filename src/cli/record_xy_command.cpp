@@ -14,6 +14,7 @@ void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-cli record xy [--speed S] [--points N] [--output DATEI|-]\n"
                "                          [--stop-on-loss] [--serve PORT [--bind ADRESSE]]\n"
                "                          [--simulation]\n"
+               "                          [--versuch NAME [--param NAME=WERT]...]\n"
                "\n"
                "Zeichnet Eingang B über Eingang A auf, wie der XY-Schreiber, und schreibt\n"
                "jeden neuen Punkt sofort als Zeile \"U1 TAB U2\" (Volt).\n"
@@ -25,6 +26,7 @@ void Usage(std::FILE* out) {
     std::fputs(OutputUsage, out);
     std::fputs("  --simulation   keine Hardware suchen, simulierte Eingänge\n", out);
     std::fputs(ServeUsage, out);
+    PrintExperimentUsage(out, 17);
     std::fputs(RecordExitCodes, out);
 }
 
@@ -33,7 +35,7 @@ void Usage(std::FILE* out) {
 int RecordXyCommand(int argc, char** argv) {
     int speed = 1;
     int points = XyRecorder::XyCountLimit - 1;
-    bool simulation = false;
+    InputsChoice inputs;
     ServeChoice serve;
     MeasurementOutput output;
     std::vector<Option> options = {WholeNumber("--speed", 0, 4, speed),
@@ -41,10 +43,10 @@ int RecordXyCommand(int argc, char** argv) {
                                    StopOnLossOption(output)};
     for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
     const int parsed =
-        ParseRecordArguments("xy", argc, argv, std::move(options), Usage, simulation, [&] { return serve.Check(); });
+        ParseRecordArguments("xy", argc, argv, std::move(options), Usage, inputs, [&] { return serve.Check(); });
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation);
+    RecordSetup setup(inputs);
     XyRecorder::ApplyLayout(setup.diagram);
     XyRecorder rec(setup.device, setup.scale, setup.diagram, setup.timer, setup.startSwitch, setup.numbers);
     setup.startSwitch.onChange = [&](bool on) {

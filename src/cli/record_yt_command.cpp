@@ -18,6 +18,7 @@ void Usage(std::FILE* out) {
         "                          [--trigger COND [--pretrigger P]] [--max-seconds S]\n"
         "                          [--output DATEI|-] [--stop-on-loss]\n"
         "                          [--serve PORT [--bind ADRESSE]] [--simulation]\n"
+        "                          [--versuch NAME [--param NAME=WERT]...]\n"
         "\n"
         "Zeichnet die Analogeingänge auf wie der TY-Schreiber und schreibt jede behaltene\n"
         "Messung sofort als Zeile: Zeit in Sekunden, TAB, Spannung(en) in Volt.\n"
@@ -31,10 +32,10 @@ void Usage(std::FILE* out) {
     std::fputs(TriggerUsage, out);
     std::fputs(ServeUsage, out);
     std::fputs(
-        "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n"
-        "\n"
-        "Zeitbasen:\n",
+        "  --simulation   die Hardware nicht suchen, simulierte Eingänge verwenden\n",
         out);
+    PrintExperimentUsage(out, 17);
+    std::fputs("\nZeitbasen:\n", out);
     for (int e = 0; e < TimeBaseCount; ++e) {
         const TimeBase& t = TimeBaseTable[static_cast<size_t>(e)];
         std::fprintf(out, "  %2d %-14s %5d Messungen, alle %d ms\n", e, t.Text, t.Capacity, t.IntervalMs());
@@ -61,7 +62,7 @@ int RecordYtCommand(int argc, char** argv) {
     int entry = 3;
     int sweeps = 1;
     int channel = YtRecorder::ChannelAB;
-    bool simulation = false;
+    InputsChoice inputs;
     TriggerChoice trigger;
     ServeChoice serve;
     MeasurementOutput output;
@@ -70,13 +71,13 @@ int RecordYtCommand(int argc, char** argv) {
                                    StopOnLossOption(output)};
     for (auto& o : TriggerOptions(trigger)) options.push_back(std::move(o));
     for (auto& o : ServeOptions(serve)) options.push_back(std::move(o));
-    const int parsed = ParseRecordArguments("yt", argc, argv, std::move(options), Usage, simulation, [&] {
+    const int parsed = ParseRecordArguments("yt", argc, argv, std::move(options), Usage, inputs, [&] {
         if (const Status t = trigger.Check(); !t) return t;
         return serve.Check();
     });
     if (parsed >= 0) return parsed;
 
-    RecordSetup setup(simulation);
+    RecordSetup setup(inputs);
     YtRecorder::ApplyLayout(setup.diagram);
     YtRecorder rec(setup.device, setup.clock, setup.scale, setup.diagram, setup.timer, setup.startSwitch);
     rec.TimeytChange(entry);

@@ -7,6 +7,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/commands.h"
+#include "cli/experiment_options.h"
 #include "cli/option_parser.h"
 #include "cli/stdin_keys.h"
 #include "cli/terminal_output.h"
@@ -32,6 +33,7 @@ void Usage(std::FILE* out) {
     std::fputs(
         "Aufruf: kelvara-cli run DATEI [--turbo N] [--simulation] [--final]\n"
         "                           [--max-seconds S]\n"
+        "                           [--versuch NAME [--param NAME=WERT]...]\n"
         "\n"
         "Führt die Programmdatei DATEI (.kvp oder .wkt) aus, wie es der Knopf \"Start\"\n"
         "auf der Seite \"Programm\" tut, und schreibt das Ausgabefenster nach stdout.\n"
@@ -41,7 +43,10 @@ void Usage(std::FILE* out) {
         "  --simulation       keine Hardware suchen, mit simulierten Eingängen laufen\n"
         "  --final            während des Laufs nichts ausgeben, am Ende (auch nach\n"
         "                     --max-seconds) den Inhalt des Ausgabefensters\n"
-        "  --max-seconds S    nach S Sekunden abbrechen (0 bis 31536000, ein Jahr)\n"
+        "  --max-seconds S    nach S Sekunden abbrechen (0 bis 31536000, ein Jahr)\n",
+        out);
+    PrintExperimentUsage(out, 21);
+    std::fputs(
         "\n"
         "Jedes Byte auf stdin zählt als ein Tastendruck, \"SignalTon\" läutet auf stderr.\n"
         "\"Neues Blatt\" erscheint als Seitenvorschub (\\f) auf einer eigenen Zeile.\n"
@@ -63,6 +68,7 @@ struct Options {
     bool simulation = false;
     bool final = false;
     std::optional<double> maxSeconds;
+    ExperimentOptions experiment;
 };
 
 // A year: longer is a typing mistake, and the deadline must stay representable.
@@ -96,16 +102,19 @@ Option MaxSecondsOption(std::optional<double>& seconds) {
 
 std::string Unknown(const std::string& word) {
     return "unbekannte Angabe \"" + word +
-           "\": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --help und eine Programmdatei";
+           "\": erlaubt sind --turbo N, --max-seconds S, --simulation, --final, --versuch NAME, --param NAME=WERT, "
+           "--help und eine Programmdatei";
 }
 
 // Returns the exit code when the arguments end the command (help or a mistake).
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    std::vector<Option> options = {TurboOption(o.turbo), MaxSecondsOption(o.maxSeconds),
+                                   Flag("--simulation", o.simulation), Flag("--final", o.final)};
+    for (auto& e : o.experiment.Options()) options.push_back(std::move(e));
     const CommandLine line{
         .name = kCommand,
         .usage = Usage,
-        .options = {TurboOption(o.turbo), MaxSecondsOption(o.maxSeconds), Flag("--simulation", o.simulation),
-                    Flag("--final", o.final)},
+        .options = std::move(options),
         .operand =
             [&o](const std::string& word) {
                 if (word.empty() || word[0] == '-') return Status::Failed(Unknown(word));
@@ -114,7 +123,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                 return Status::Ok();
             },
         .refuse = Unknown,
-        .finish = [&o] { return o.file.empty() ? Status::Failed("keine Programmdatei angegeben") : Status::Ok(); },
+        .finish =
+            [&o] {
+                if (o.file.empty()) return Status::Failed("keine Programmdatei angegeben");
+                return o.experiment.Check();
+            },
     };
     if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
     return std::nullopt;
@@ -152,6 +165,7 @@ int RunCommand(int argc, char** argv) {
 
     SteadyClock clock;
     Device device(clock);
+    experiments::DeviceExperiment experiment(device);
     StdinKeys keys;
     Interpreter interpreter(device, clock, keys, clockNumbers);
     VectorLineList list;
@@ -161,7 +175,9 @@ int RunCommand(int argc, char** argv) {
         std::fprintf(stderr, "kelvara-cli run: %s\n", RefusalReason(options.file, loaded.status()).c_str());
         return 2;
     }
-    if (!options.simulation) DetectHardware(device);
+    // An experiment plays the box: there is none to look for.
+    if (options.experiment.Chosen()) StartExperiment(experiment, options.experiment, 51.0);
+    else if (!options.simulation) DetectHardware(device);
 
     TerminalOutput terminal;
     VectorOutputLines finalLines;

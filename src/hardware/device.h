@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/result.h"
 #include "hardware/box_kinds.h"
+#include "hardware/box_model.h"
 #include "hardware/platform/usb_driver.h"
 #include "hardware/platform/user_prompt.h"
 
@@ -48,6 +49,11 @@ public:
     uint32_t StopwatchElapsedMs();
 
     Clock& GetClock() { return clock; }
+
+    // What answers in place of the plain simulation while no box is connected, or null.
+    // The device does not own it; CloseHardware keeps it.
+    void SetBoxModel(BoxModel* m) { model = m; }
+    BoxModel* GetBoxModel() const { return model; }
 
     // Simulated analog input at a given clock reading (channels 1..4, else 0).
     static int SimulatedAnalogInput(int channel, uint32_t nowMs);
@@ -102,6 +108,7 @@ private:
 
     Clock& clock;
     int activeComPort = 0;
+    BoxModel* model = nullptr;
 };
 
 } // namespace kelvara

@@ -15,6 +15,7 @@ enum class StatusLineCase : uint8_t {
     Searching,    // while a search runs
     UsbChosen,    // a device was chosen from the status bar's menu ...
     UsbNotChosen, // ... or could not be taken
+    ModelRuns,    // no box, a model of a set-up answers (BoxModel)
 };
 
 struct StatusLineFacts {
@@ -22,14 +23,17 @@ struct StatusLineFacts {
     int32_t kind = hkNone;
     int comPort = 0;
     std::string usbNumber; // the device number as text
+    std::string modelTitle;
 };
 
 std::string StatusLineText(const StatusLineFacts& facts);
 
 // Shorthands for the cases.
 std::string HardwareStatusText(int32_t kind, int activeComPort, const std::string& usbNumberText);
-// What a search has left in the device.
+// What a search has left in the device; with no box found, its model if it has one.
 std::string HardwareStatusText(const Device& device);
+// "Versuch: TITLE (ohne Box)".
+std::string ModelStatusText(const std::string& title);
 std::string SimulationStatusText();
 
 // The status line after a search: the status, and why the search left out USB devices

@@ -44,10 +44,13 @@ QStringList Entries(QMenu* menu) {
 QStringList UsbEntries(QMenu* menu) {
     QStringList texts = Entries(menu);
     if (texts.value(texts.size() - 1) != "Klassenansicht ...") return {"(no class view entry)"};
-    texts.removeLast();
-    if (!texts.isEmpty() && !menu->actions().at(texts.size() - 1)->isSeparator()) return {"(no separator)"};
-    if (!texts.isEmpty()) texts.removeLast();
-    return texts;
+    // The boxes come first, up to the separator; the menu's own entries follow it.
+    const auto actions = menu->actions();
+    qsizetype separator = 0;
+    while (separator < actions.size() && !actions[separator]->isSeparator()) ++separator;
+    if (separator == actions.size()) return {"(no separator)"};
+    if (texts.value(separator + 1) != "Versuch ohne Box ...") return {"(no experiment entry)"};
+    return texts.mid(0, separator);
 }
 
 // A right click on the status bar, as the user makes it.
@@ -74,10 +77,11 @@ private slots:
         QCOMPARE(form.StatusLine(), QString("Hardware: Keine, Simulation"));
         QCOMPARE(MeterScale(form, "Anal1"), QString("0;1;2;3;4;5"));
         QCOMPARE(form.station().voltageScale().CountsPerVolt, 51.0);
-        // No CompuLAB: the menu holds the class view's entry alone.
+        // No CompuLAB on USB: the menu holds its own entries alone, the experiment's and
+        // the class view's.
         OpenStatusBarMenu(form);
         QTRY_VERIFY(form.PopupMenu3->isVisible());
-        QCOMPARE(Entries(form.PopupMenu3), QStringList{"Klassenansicht ..."});
+        QCOMPARE(Entries(form.PopupMenu3), (QStringList{"Versuch ohne Box ...", "Klassenansicht ..."}));
         form.PopupMenu3->close();
         QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
     }

@@ -40,7 +40,7 @@ done
 # The commands kelvara-cli listed before stay listed, and "help" is --help.
 run "$cli" --help
 cp "$work/out" "$work/help"
-for command in "run DATEI" "record yt|xy|bit" "ports" "detect" "help"; do
+for command in "run DATEI" "record yt|xy|bit" "ports" "detect" "versuche" "help"; do
     grep -q "^  $command " "$work/help" || fail "kelvara-cli --help lost the command $command"
 done
 run "$cli" help
@@ -49,11 +49,18 @@ cmp -s "$work/out" "$work/help" || fail "kelvara-cli help differs from --help"
 # The window's help tells of its one command without a window.
 run "$kelvara" --help
 grep -q -- "^kelvara --export-png " "$work/out" || fail "kelvara --help does not name --export-png"
+# Each program's help tells of the experiments without a box.
+grep -q -- "^kelvara --versuch NAME " "$work/out" || fail "kelvara --help does not name --versuch"
+for help in "$cli run --help" "$cli record yt --help" "$cli record xy --help" "$cli record bit --help" "$box --help"; do
+    run $help
+    grep -q -- "--versuch NAME" "$work/out" && grep -q -- "--param NAME=WERT" "$work/out" ||
+        fail "${help##*/} does not name --versuch and --param"
+done
 
 # Every help text fits a terminal of 80 columns, counted in characters, not bytes.
 wide() { LC_ALL=C.UTF-8 grep '^.\{81,\}$' "$work/out" | sed "s|^|$1: |"; }
 for help in "$kelvara --help" "$cli --help" "$cli run --help" "$cli detect --help" "$cli ports --help" \
-    "$cli record yt --help" "$cli record xy --help" "$cli record bit --help" "$box --help"; do
+    "$cli record yt --help" "$cli record xy --help" "$cli record bit --help" "$cli versuche --help" "$box --help"; do
     run $help
     too_wide=$(wide "${help##*/}")
     [ -z "$too_wide" ] || fail "help wider than 80 columns: $too_wide"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/program_info.h"
+#include "tools/box-emulator/box_experiment.h"
 #include "tools/box-emulator/serial_emulator.h"
 #include "tools/box-emulator/usb_emulator.h"
 
@@ -33,12 +34,15 @@ void Usage(std::FILE* out) {
     std::fputs("Aufruf: kelvara-box --kind ART --link PFAD [--baud RATE]\n"
                "  oder: kelvara-box --kind compulab-usb --usb N\n"
                "  oder: kelvara-box --help | --version\n"
+               "  jede Art auch mit --versuch NAME [--param NAME=WERT]...\n"
                "\n"
                "Spielt eine Interface-Box, damit kelvara und kelvara-cli ohne Hardware\n"
                "ausprobiert und getestet werden können.\n"
                "\n",
                out);
     for (const auto& t : kTransports) t.usage(out);
+    std::fputs("\nVersuche ohne Box, für jede Art:\n", out);
+    ExperimentUsage(out);
     std::fprintf(out, "\n%s", kelvara::kInfoOptionsHelp);
 }
 
@@ -66,6 +70,10 @@ int main(int argc, char** argv) {
             kelvara::PrintVersion("kelvara-box");
             return 0;
         }
+        if (a == "--param" && i + 1 < argc) {
+            options.params.emplace_back(argv[++i]);
+            continue;
+        }
         if (a.rfind("--", 0) == 0 && a.size() > 2 && i + 1 < argc) {
             options[a.substr(2)] = argv[++i];
             continue;
@@ -73,7 +81,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      a.rfind("--", 0) == 0 && i + 1 == argc
                          ? "kelvara-box: %s: der Wert fehlt (siehe --help)\n"
-                         : "kelvara-box: unbekanntes Argument %s: erlaubt sind --kind ART, --link PFAD, --baud RATE, --usb N und --help\n",
+                         : "kelvara-box: unbekanntes Argument %s: erlaubt sind --kind ART, --link PFAD, --baud RATE, --usb N, --versuch NAME, --param NAME=WERT und --help\n",
                      a.c_str());
         return 2;
     }

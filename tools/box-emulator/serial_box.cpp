@@ -32,17 +32,26 @@ void SerialBox::OnValueReply(uint8_t byte, std::function<Reply(int, const BoxInp
     commands[byte] = {true, [reply](int v, const BoxInputs& in, const BoxLog&) { return reply(v, in); }};
 }
 
+void SerialBox::GiveOutputs(int value, const BoxLog& log) {
+    log("outputs " + std::to_string(value));
+    if (listener) listener->Outputs(value);
+}
+
 void SerialBox::OutputsCommand(uint8_t byte) {
-    OnValue(byte, [](int v, const BoxInputs&, const BoxLog& log) { log("outputs " + std::to_string(v)); });
+    OnValue(byte, [this](int v, const BoxInputs&, const BoxLog& log) { GiveOutputs(v, log); });
 }
 
 void SerialBox::ControlPortCommand(uint8_t byte) {
-    OnValue(byte, [](int v, const BoxInputs&, const BoxLog& log) { log("control-port " + std::to_string(v)); });
+    OnValue(byte, [this](int v, const BoxInputs&, const BoxLog& log) {
+        log("control-port " + std::to_string(v));
+        if (listener) listener->ControlPort(v);
+    });
 }
 
 void SerialBox::AnalogOutputCommand(uint8_t byte, int channel) {
-    OnValue(byte, [channel](int v, const BoxInputs&, const BoxLog& log) {
+    OnValue(byte, [this, channel](int v, const BoxInputs&, const BoxLog& log) {
         log("analog-output " + std::to_string(channel) + " " + std::to_string(v));
+        if (listener) listener->AnalogOutput(channel, v);
     });
 }
 
@@ -84,9 +93,7 @@ public:
             return Reply{c >= 1 && c <= 4 ? Count(in.analog[c - 1]) : uint8_t{0}};
         });
         On(12, [](const BoxInputs& in) { return Reply{static_cast<uint8_t>((in.inputs & 15) << 4 | 15)}; });
-        OnValue(11, [](int v, const BoxInputs&, const BoxLog& log) {
-            log("outputs " + std::to_string(v >> 4));
-        });
+        OnValue(11, [this](int v, const BoxInputs&, const BoxLog& log) { GiveOutputs(v >> 4, log); });
         On(13, [](const BoxInputs& in) { return Reply{static_cast<uint8_t>(in.startPressed ? 0 : 1)}; });
         On(15, [](const BoxInputs& in) { return Reply{Count(in.controlPort)}; });
         ControlPortCommand(14);
@@ -140,7 +147,7 @@ const std::vector<SerialBoxKind>& SerialBoxKinds() {
         {"sios", "SIOS, 19200 Baud", [] { return std::unique_ptr<SerialBox>(new Sios(10, 19200)); }},
         {"ccontrol", "C-Control, 19200 Baud (--baud 9600 für die langsame)",
          [] { return std::unique_ptr<SerialBox>(new Sios(20, 19200)); }},
-        {"zelle", "Zelle, 9600 Baud", [] { return std::unique_ptr<SerialBox>(new Zelle); }},
+        {"zelle", "Zelle, 9600 Baud", [] { return std::unique_ptr<SerialBox>(new Zelle); }, 0, 102.0},
         {"rsbox", "RS-Box, 19200 Baud", [] { return std::unique_ptr<SerialBox>(new RsBox); }, 255},
         {"camface", "Camface, 19200 Baud", [] { return std::unique_ptr<SerialBox>(new Camface); }},
     };

@@ -18,6 +18,15 @@ struct BoxInputs {
 
 using BoxLog = std::function<void(const std::string& line)>;
 
+// Told what the program gives the box, as the box understood it.
+class BoxOutputsListener {
+public:
+    virtual ~BoxOutputsListener() = default;
+    virtual void Outputs(int value) = 0;
+    virtual void AnalogOutput(int channel, int value) = 0;
+    virtual void ControlPort(int value) = 0;
+};
+
 // An emulated serial box: takes the bytes of the line one at a time and answers as the
 // real box does. Commands with a value byte wait for it; a zero byte on its own is no
 // command.
@@ -29,6 +38,7 @@ public:
     std::vector<uint8_t> Receive(uint8_t byte, const BoxInputs& in, const BoxLog& log);
     // A byte that did not arrive in one piece ends any command begun.
     void Garbled() { pending = nullptr; }
+    void SetListener(BoxOutputsListener* l) { listener = l; }
 
 protected:
     using Reply = std::vector<uint8_t>;
@@ -44,8 +54,11 @@ protected:
     void OutputsCommand(uint8_t byte);
     void ControlPortCommand(uint8_t byte);
     void AnalogOutputCommand(uint8_t byte, int channel);
+    // The outputs as the box sets them: logged, and told to the listener.
+    void GiveOutputs(int value, const BoxLog& log);
 
 private:
+    BoxOutputsListener* listener = nullptr;
     uint32_t baudRate;
     std::map<uint8_t, Command> commands;
     const Command* pending = nullptr;
@@ -57,6 +70,7 @@ struct SerialBoxKind {
     const char* description;
     std::unique_ptr<SerialBox> (*make)();
     int startInputs = 0; // the input byte before any "inputs" command
+    double countsPerVolt = 51.0; // what its analog inputs give for a volt
 };
 const std::vector<SerialBoxKind>& SerialBoxKinds();
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tools/box-emulator/box_experiment.h"
 #include "tools/box-emulator/pty_link.h"
 #include "tools/box-emulator/serial_box.h"
 
@@ -30,7 +31,10 @@ namespace {
 
 class Emulator {
 public:
-    Emulator(std::unique_ptr<SerialBox> box, std::string link) : box(std::move(box)), pty(std::move(link)) {}
+    Emulator(std::unique_ptr<SerialBox> box, std::string link, std::unique_ptr<BoxExperiment> experiment)
+        : box(std::move(box)), pty(std::move(link)), experiment(std::move(experiment)) {
+        this->box->SetListener(this->experiment.get());
+    }
 
     bool Plug() {
         std::string error;
@@ -58,11 +62,12 @@ public:
             // serving until a signal ends it.
             pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
             const nfds_t count = pty.IsOpen() ? 2 : 1;
-            if (::poll(count == 2 ? fds : fds + 1, count, MsUntilNextReply()) < 0) {
+            if (::poll(count == 2 ? fds : fds + 1, count, PollLimitMs()) < 0) {
                 if (errno == EINTR) continue;
                 std::perror("kelvara-box: poll");
                 return 1;
             }
+            if (experiment) experiment->Advance();
             if (count == 2 && fds[0].revents) ServeLine(fds[0].revents);
             SendDueReplies();
             if (fds[1].revents) {
@@ -107,6 +112,7 @@ private:
             return;
         }
         Print("received " + std::to_string(byte));
+        if (experiment) experiment->Show(inputs);
         auto replies = box->Receive(byte, inputs, Print);
         if (silent) return;
         if (garbage) {
@@ -119,7 +125,16 @@ private:
         SendDueReplies();
     }
 
-    // Poll's limit: until the first delayed reply is due, or none.
+    // Poll's limit: until the first delayed reply is due, and with an experiment at most
+    // its model's pace, so that its breaches show while nobody asks.
+    int PollLimitMs() const {
+        const int reply = MsUntilNextReply();
+        if (!experiment) return reply;
+        return reply < 0 ? kExperimentTickMs : std::min(reply, kExperimentTickMs);
+    }
+    static constexpr int kExperimentTickMs = 10;
+
+    // Until the first delayed reply is due, or none.
     int MsUntilNextReply() const {
         if (outgoing.empty()) return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(outgoing.front().due -
@@ -191,6 +206,7 @@ private:
 
     std::unique_ptr<SerialBox> box;
     PtyLink pty;
+    std::unique_ptr<BoxExperiment> experiment; // null: the inputs of the commands
     BoxInputs inputs;
     bool silent = false;
     bool garbage = false;
@@ -284,9 +300,12 @@ int RunSerialBox(const Options& options) {
         std::fprintf(stderr, "kelvara-box: --kind ART und --link PFAD angeben (--baud 9600 oder 19200)\n");
         return 2;
     }
+    bool refused = false;
+    auto experiment = BoxExperiment::FromOptions(options, chosen->countsPerVolt, refused);
+    if (refused) return 2;
     auto box = chosen->make();
     if (!baudText.empty()) box->SetBaudRate(static_cast<uint32_t>(std::stoul(baudText)));
-    Emulator emulator(std::move(box), get("link"));
+    Emulator emulator(std::move(box), get("link"), std::move(experiment));
     emulator.Inputs().inputs = chosen->startInputs;
     if (!emulator.Plug()) return 1;
     return emulator.Run();

@@ -7,8 +7,11 @@
 
 namespace kelvara::box {
 
-// The options of the command line, "--name value" each, by name without the dashes.
-using Options = std::map<std::string, std::string>;
+// The options of the command line, "--name value" each, by name without the dashes;
+// --param may come more than once and keeps every value.
+struct Options : std::map<std::string, std::string> {
+    std::vector<std::string> params;
+};
 
 // Set by SIGINT or SIGTERM: the emulator removes its link and ends.
 extern volatile std::sig_atomic_t stopRequested;

@@ -219,6 +219,13 @@ void UsbBoxServer::Answer(int fd, std::vector<uint8_t>& pending) {
             line = "control " + requestText;
         } else if (code == kUsbTransferCode && request[0] == kUsbTransferByte) {
             if (!silent) outputs = request[1];
+            if (responder && !silent) {
+                BoxInputs shown;
+                responder(outputs, shown);
+                inputs = shown.inputs & 0xFF;
+                analogA = std::clamp(shown.analog[0], 0, kMaxCount);
+                analogB = std::clamp(shown.analog[1], 0, kMaxCount);
+            }
             reply = EncodeUsbReply(inputs, analogA, analogB);
             line = "transfer " + requestText;
             if (!silent) line += " -> " + Bytes(reply.data(), reply.size());
@@ -300,6 +307,11 @@ void UsbBoxServer::Unplug() {
 bool UsbBoxServer::Plug(std::string* error) {
     const std::lock_guard lock(mutex);
     return ListenLocked(error);
+}
+
+void UsbBoxServer::SetResponder(Responder r) {
+    const std::lock_guard lock(mutex);
+    responder = std::move(r);
 }
 
 void UsbBoxServer::SetSilent(bool s) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hardware/platform/usb_driver.h"
+#include "serial_box.h"
 
 namespace kelvara::box {
 
@@ -50,6 +51,11 @@ public:
     void Unplug();
     bool Plug(std::string* error = nullptr);
     void SetSilent(bool silent);
+    // Called on the server's thread for each transfer answered, with the outputs it
+    // carries; it sets the inputs of the reply (counts of A and B, the input byte) in
+    // place of those of the commands.
+    using Responder = std::function<void(int outputs, BoxInputs& inputs)>;
+    void SetResponder(Responder r);
 
     int Outputs() const;
     bool Plugged() const;
@@ -77,6 +83,7 @@ private:
     int inputs = 0;
     int outputs = 0;
     bool silent = false;
+    Responder responder;
 
     std::thread thread;
     std::atomic<bool> stopping{false};

@@ -8,13 +8,15 @@
 
 namespace kelvara::box {
 
-int RunUsbBoxSession(const std::string& folder, int number, std::istream& commands, std::ostream& out) {
+int RunUsbBoxSession(const std::string& folder, int number, std::istream& commands, std::ostream& out,
+                     const UsbBoxServer::Responder& responder) {
     std::mutex outMutex; // requests are reported from the server's thread
     auto print = [&](const std::string& line) {
         const std::lock_guard lock(outMutex);
         out << line << std::endl;
     };
     UsbBoxServer server(folder, number, print);
+    server.SetResponder(responder);
     std::string error;
     if (!server.Start(&error)) {
         print("usb " + std::to_string(number) + ": " + error);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "hardware/platform/usb_socket_driver.h"
+#include "tools/box-emulator/box_experiment.h"
 #include "tools/box-emulator/usb_box_session.h"
 
 namespace kelvara::box {
@@ -64,10 +65,20 @@ int RunUsbBox(const Options& options) {
     }
     if (it == options.end() || !ParseDeviceNumber(it->second, number) || options.count("link") ||
         options.count("baud")) {
-        std::fputs("kelvara-box: compulab-usb braucht --usb N (0..254) und sonst nichts (siehe --help)\n", stderr);
+        std::fputs("kelvara-box: compulab-usb braucht --usb N (0..254) und sonst nur --versuch (siehe --help)\n",
+                   stderr);
         return 2;
     }
-    return RunUsbBoxSession(UsbSocketFolder(), number, std::cin, std::cout);
+    bool refused = false;
+    auto experiment = BoxExperiment::FromOptions(options, 51.0, refused);
+    if (refused) return 2;
+    UsbBoxServer::Responder responder;
+    if (experiment)
+        responder = [&experiment](int outputs, BoxInputs& inputs) {
+            experiment->Outputs(outputs);
+            experiment->Show(inputs);
+        };
+    return RunUsbBoxSession(UsbSocketFolder(), number, std::cin, std::cout, responder);
 }
 
 } // namespace kelvara::box

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/result.h"
+#include "experiments/experiment_kind.h"
 
 namespace kelvara::gui {
 
@@ -16,5 +17,10 @@ std::optional<int> HandleInfoOptions(int argc, char** argv);
 // the window does not know, and the reason names it; "-" alone and all after "--" are
 // file names.
 Result<QStringList> CommandLineFiles(const QStringList& arguments);
+// The experiment of --versuch NAME with its --param KEY=VALUE (also --versuch=NAME,
+// --param=KEY=VALUE), none, or why not in one German line.
+Result<std::optional<experiments::Settings>> ExperimentOfArguments(const QStringList& arguments);
+// The arguments without those options: what is left for the program file and Qt.
+QStringList WithoutExperimentOptions(const QStringList& arguments);
 
 } // namespace kelvara::gui

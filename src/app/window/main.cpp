@@ -34,6 +34,14 @@ bool DisplayAvailable() {
 
 int main(int argc, char** argv) {
     if (const auto exitCode = kelvara::gui::HandleInfoOptions(argc, argv)) return *exitCode;
+    // A wrong --versuch is told before anything needs a display.
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    const auto experiment = kelvara::gui::ExperimentOfArguments(words);
+    if (!experiment) {
+        std::fprintf(stderr, "kelvara: %s\n", experiment.reason());
+        return 2;
+    }
     kelvara::gui::IgnoreFileSizeSignal();
     if (kelvara::gui::IsChartExport(argc, argv)) {
         // For scripts and reports: no display needed, whatever the session has.
@@ -46,9 +54,11 @@ int main(int argc, char** argv) {
     }
     if (!DisplayAvailable()) {
         // Qt's own options are known only to Qt; a long option of ours is judged here too.
+        QStringList beforeEnd;
+        for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) beforeEnd << QString::fromLocal8Bit(argv[i]);
         QStringList longOnes;
-        for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-            if (std::strncmp(argv[i], "--", 2) == 0) longOnes << QString::fromLocal8Bit(argv[i]);
+        for (const QString& word : kelvara::gui::WithoutExperimentOptions(beforeEnd))
+            if (word.startsWith(QStringLiteral("--"))) longOnes << word;
         if (const auto files = kelvara::gui::CommandLineFiles(longOnes); !files) {
             std::fprintf(stderr, "kelvara: %s\n", files.message().c_str());
             return 2;
@@ -67,8 +77,10 @@ int main(int argc, char** argv) {
     kelvara::gui::SetApplicationFont();
     kelvara::gui::InstallQtGermanTranslation();
 
-    // What QApplication has left of the arguments: its own options are taken.
-    const kelvara::Result<QStringList> args = kelvara::gui::CommandLineFiles(kelvara::gui::CommandLineArguments(argc, argv));
+    // What QApplication has left of the arguments: its own options are taken, and the
+    // experiment's were read above.
+    const kelvara::Result<QStringList> args = kelvara::gui::CommandLineFiles(
+        kelvara::gui::WithoutExperimentOptions(kelvara::gui::CommandLineArguments(argc, argv)));
     if (!args) {
         std::fprintf(stderr, "kelvara: %s\n", args.message().c_str());
         return 2;
@@ -77,6 +89,7 @@ int main(int argc, char** argv) {
     kelvara::SteadyClock clock;
     kelvara::gui::TForm1 form(clock, *args);
     form.SetSearchAfterFirstFrame(true);
+    if (*experiment) form.StartWithExperiment(**experiment);
     form.windowZoom().Apply(kelvara::gui::WindowZoom::Remembered());
     form.show();
     kelvara::gui::ApplyMeasurementHooks(form);

@@ -101,9 +101,11 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     for (RecorderPage* page : recorderPages) starts << page->StartSwitch();
     io->AddPolledSwitches(starts);
     connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
-    connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(SimulationStatusText())); });
+    // With an experiment the line names it: it is what answers now.
+    connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(HardwareStatusText(st.device()))); });
     connect(&st, &Station::searchFinished, this, &TForm1::ShowFoundHardware);
     connect(&st, &Station::usbChoiceFinished, this, [this](int number, bool chosen) {
+        if (chosen) EndExperimentForBox();
         SetStatusLine(FromCp1252(chosen ? UsbChosenStatusText(number) : UsbNotChosenStatusText()));
     });
     connect(&st, &Station::searchRunningChanged, this, [this](bool running) { EnableHardwareControls(!running); });
@@ -195,7 +197,10 @@ void TForm1::FormShow() {
     // 1. Search for the hardware and show what was found. A silent port costs a quarter
     //    of a second per probe, so the application shows its window first, saying that
     //    it searches, and searches right after the first frame, off the main thread.
-    if (!searchAfterFirstFrame) {
+    if (!searchAtStart) {
+        // Started with an experiment: it plays the box, and "Harware suchen." looks for one.
+        SetStatusLine(FromCp1252(HardwareStatusText(st.device())));
+    } else if (!searchAfterFirstFrame) {
         ShowHardwareStatus();
     } else {
         SetStatusLine(QString::fromStdString(SearchingStatusText()));

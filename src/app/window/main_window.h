@@ -5,6 +5,7 @@
 
 #include "app/station/station.h"
 #include "app/window/window_page.h"
+#include "experiments/device_experiment.h"
 
 class QAction;
 class QLabel;
@@ -55,7 +56,15 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu3 = nullptr; // the status bar's menu of CompuLABs on USB
+    QMenu* PopupMenu3 = nullptr; // the status bar's menu: CompuLABs on USB, experiments
+
+    // An experiment without a box in place of the plain simulation, as chosen in the
+    // status bar's menu or with --versuch: the box it plays is the one found.
+    // StartWithExperiment before show(): the window starts with it and does not search.
+    void StartWithExperiment(const experiments::Settings& settings);
+    void StartExperiment(const experiments::Settings& settings);
+    void EndExperiment();
+    const experiments::DeviceExperiment& Experiment() const { return experiment; }
 
     IoPage* ioPage() const { return io; }
     ProgramPage* programPage() const { return program; }
@@ -80,6 +89,8 @@ public slots:
     // The status bar's menu: rebuilt from the USB devices present each time it opens.
     void PopupMenu3Popup();
     void MyPopupHandler(QAction* entry);
+    // "Versuch ohne Box ...": the dialog, and the experiment it takes.
+    void ExperimentEntryClick();
     // The version label: opens the maker's web page in the default browser.
     void RxLabel2Click();
 
@@ -99,11 +110,15 @@ private:
     void PlaceAtCentre();
     void CreatePopupMenu3();
     void ShowFoundHardware(int32_t kind);
+    // A CompuLAB chosen in the menu takes the experiment's place.
+    void EndExperimentForBox();
     void EnableHardwareControls(bool on);
     void AddRecorderPage(RecorderPage& page, const char* objectName);
 
     QStringList args;
     Station st;
+    experiments::DeviceExperiment experiment{st.device()};
+    bool searchAtStart = true;
     QLabel* statusText = nullptr;
     QString statusLine; // the line as written, without the class view's viewers
     AboutPage* about = nullptr;
