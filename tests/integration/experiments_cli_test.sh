@@ -46,6 +46,14 @@ awk '
     END { if (n < 40 || last < 250) { printf "rc: %d readings, the last %d\n", n, last; bad++ }; exit bad > 0 }
 ' "$work/rc.out" >&2 || fail "rc: the charging curve"
 [ -s "$work/rc.err" ] && fail "rc: wrote to standard error: $(cat "$work/rc.err")"
+# The evaluation of that recording: a charging fit gives back the time constant R·C
+# (4,7 kOhm · 212,77 µF = 1,000 s) within 1 %, where the build has the fits.
+if "$cli" fit --help >/dev/null 2>&1; then
+    grep -E '^[0-9.]+ [0-9]+$' "$work/rc.out" >"$work/rc.tab"
+    "$cli" fit "$work/rc.tab" --model aufladung --json >"$work/rc.fit" 2>&1 || fail "rc: fit: $(cat "$work/rc.fit")"
+    tau=$(sed -n 's/.*"tau": {"value": \([^,]*\),.*/\1/p' "$work/rc.fit")
+    awk -v t="$tau" 'BEGIN { exit !(t > 0.99 && t < 1.01) }' || fail "rc: fitted tau '$tau' is not 1 s within 1 %"
+fi
 
 # The controller: once the band is reached, the temperature stays in it, give or take
 # what the heater adds or the loss takes between two readings (up to two degrees, five
