@@ -3,8 +3,8 @@
 # Idempotent: when everything is there it prints nothing and touches nothing.
 set -euo pipefail
 
-# What building the programs and their Debian package needs (scripts/package.sh takes
-# only these: KELVARA_DEPS=package).
+# What building the programs needs; their Debian package also the firmware's compiler
+# (scripts/package.sh takes only these: KELVARA_DEPS=package).
 build_packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   libgsl-dev
@@ -12,20 +12,19 @@ build_packages=(
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   locales
   help2man
-  # The Arduino firmware the package ships.
-  gcc-avr avr-libc
 )
+# The Arduino firmware the package ships: for the package and the tests, not for a run.
+firmware_packages=(gcc-avr avr-libc)
 packages=(
   "${build_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils
-  chromium  # the class view's page in a real browser
   shared-mime-info libxml2-utils
   jq
 )
 if [ "${KELVARA_DEPS:-}" == "package" ]; then
-  packages=("${build_packages[@]}")
+  packages=("${build_packages[@]}" "${firmware_packages[@]}")
 elif [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
   # Extra tools for the hardening part of the test run.
   packages+=(clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64)
@@ -33,7 +32,9 @@ elif [ "${KELVARA_MINIMAL_DEPS:-0}" != "1" ]; then
   packages+=(lintian appstream desktop-file-utils man-db zip)
   # The Arduino firmware's simulated board and its flashing (the firmware itself is built
   # with the build set).
-  packages+=(simavr libsimavr-dev avrdude)
+  packages+=("${firmware_packages[@]}" simavr libsimavr-dev avrdude)
+  # The class view's page in a real browser.
+  packages+=(chromium)
   # A measurement saved back by a spreadsheet, and read as its numbers (headless, seconds).
   packages+=(libreoffice-calc-nogui)
 fi

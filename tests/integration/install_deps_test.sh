@@ -14,7 +14,13 @@ for p in clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64 lintian libgtes
     printf '%s\n' "$package" | grep -qx "$p" && fail "the package build installs $p"
     printf '%s\n' "$full" | grep -qx "$p" || fail "the full set lost $p"
 done
-for p in build-essential cmake ninja-build qt6-base-dev qt6-svg-dev help2man locales dpkg-dev; do
+# scripts/run.sh builds and starts the programs only: no firmware, no browser.
+run=$(KELVARA_MINIMAL_DEPS=1 KELVARA_DEPS_LIST=1 "$root/scripts/install-deps.sh") || fail "no list of the run set"
+for p in gcc-avr avr-libc simavr chromium libreoffice-calc-nogui; do
+    printf '%s\n' "$run" | grep -qx "$p" && fail "scripts/run.sh installs $p"
+    printf '%s\n' "$full" | grep -qx "$p" || fail "the full set lost $p"
+done
+for p in build-essential cmake ninja-build qt6-base-dev qt6-svg-dev help2man locales dpkg-dev gcc-avr avr-libc; do
     printf '%s\n' "$package" | grep -qx "$p" || fail "the package build lacks $p"
 done
 while read -r p; do
