@@ -1,6 +1,7 @@
 #include "classview/request_gate.h"
 
 #include "classview/join_code.h"
+#include "common/ascii_words.h"
 
 namespace kelvara {
 
@@ -8,21 +9,6 @@ namespace {
 
 constexpr std::string_view kEnd = "\r\n\r\n";
 constexpr size_t kLongestMethod = 16;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 bool TokenChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -154,11 +140,11 @@ GateVerdict RequestGate::Judge() const {
         const std::string_view name = header.substr(0, colon);
         for (const char c : name)
             if (!TokenChar(c)) return Refused(400);
-        const std::string_view value = Trim(header.substr(colon + 1));
-        if (SameWord(name, "Content-Length") && value != "0") return Refused(413);
-        if (SameWord(name, "Transfer-Encoding")) return Refused(413);
-        if (SameWord(name, "Upgrade")) {
-            if (!SameWord(value, "websocket")) return Refused(400);
+        const std::string_view value = TrimBlanks(header.substr(colon + 1));
+        if (SameAsciiWord(name, "Content-Length") && value != "0") return Refused(413);
+        if (SameAsciiWord(name, "Transfer-Encoding")) return Refused(413);
+        if (SameAsciiWord(name, "Upgrade")) {
+            if (!SameAsciiWord(value, "websocket")) return Refused(400);
             upgrade = true;
         }
     }

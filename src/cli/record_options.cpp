@@ -1,15 +1,29 @@
 #include "cli/record_options.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "cli/checked_output.h"
 #include "cli/measurement_output.h"
+#include "cli/user_number_format.h"
 #include "common/cp1252.h"
 #include "hardware/detect.h"
 #include "hardware/hardware_status_text.h"
 #include "recorders/sweep.h"
 
 namespace kelvara::cli {
+
+namespace {
+
+// "2" for whole seconds, else "1,5" in the user's separator.
+std::string SecondsText(double seconds) {
+    if (seconds == std::floor(seconds)) return std::to_string(static_cast<long long>(seconds));
+    std::string text = FormatFixed(seconds, 3, UserNumberFormat());
+    while (text.back() == '0') text.pop_back();
+    return text;
+}
+
+} // namespace
 
 int ParseRecordArguments(const char* recorder, int argc, char** argv, std::vector<Option> options,
                          void (*usage)(std::FILE*), InputsChoice& inputs, std::function<Status()> finish) {
@@ -40,7 +54,7 @@ const char* const TriggerUsage =
     "  --pretrigger P Vorlauf: P Prozent (0 bis 50, Vorgabe 0) des Durchlaufs vor der\n"
     "                 Auslösung, mit negativen Zeiten; nur mit --trigger\n"
     "  --max-seconds S nach S Sekunden abbrechen (Code 3), etwa wenn keine\n"
-    "                 Auslösung kommt\n";
+    "                 Auslösung kommt; auch 1,5; 0 wartet unbegrenzt (Vorgabe)\n";
 
 std::vector<Option> TriggerOptions(TriggerChoice& choice) {
     return {Text("--trigger",
@@ -52,7 +66,7 @@ std::vector<Option> TriggerOptions(TriggerChoice& choice) {
                      return Status::Ok();
                  }),
             WholeNumber("--pretrigger", 0, Trigger::MaxPretriggerPercent, choice.pretriggerPercent),
-            WholeNumber("--max-seconds", 1, 1 << 20, choice.maxSeconds)};
+            DecimalNumber("--max-seconds", 0, 1 << 20, choice.maxSeconds)};
 }
 
 Status TriggerChoice::Check() const {
@@ -103,7 +117,7 @@ RecordSetup::RecordSetup(const InputsChoice& inputs) : numbers(UserNumberFormat(
 }
 
 int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& output,
-                 std::function<MeasurementRow(int)> row, int maxSeconds, std::function<void(int)> alsoKept) {
+                 std::function<MeasurementRow(int)> row, double maxSeconds, std::function<void(int)> alsoKept) {
     int started = 0;
     s.startSwitch.onChange = [&](bool on) {
         if (on) {
@@ -127,7 +141,7 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
     const uint32_t begun = s.clock.NowMs();
     bool outOfTime = false;
     const auto done = [&] {
-        outOfTime = maxSeconds > 0 && s.clock.NowMs() - begun >= static_cast<uint32_t>(maxSeconds) * 1000u;
+        outOfTime = maxSeconds > 0 && s.clock.NowMs() - begun >= static_cast<uint32_t>(std::ceil(maxSeconds * 1000));
         return outOfTime || output.Failed() || output.Lost();
     };
     s.startSwitch.SetStateOn(true);
@@ -136,7 +150,7 @@ int RecordSweeps(RecordSetup& s, Sweep& rec, int sweeps, MeasurementOutput& outp
     s.startSwitch.SetStateOn(false);
     const bool failed = output.Failed();
     if (outOfTime && !failed)
-        std::fprintf(stderr, "kelvara-cli record: nach %d s abgebrochen%s\n", maxSeconds,
+        std::fprintf(stderr, "kelvara-cli record: nach %s s abgebrochen%s\n", SecondsText(maxSeconds).c_str(),
                      waiting ? ", keine Auslösung" : "");
     s.served.Publish(output);
     if (!failed) s.served.Linger();

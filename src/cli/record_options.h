@@ -44,7 +44,7 @@ int ParseRecordArguments(const char* recorder, int argc, char** argv, std::vecto
 struct TriggerChoice {
     std::string condition; // empty: the sweep starts at once
     int pretriggerPercent = -1; // -1: not given
-    int maxSeconds = 0; // 0: no limit
+    double maxSeconds = 0; // 0: no limit
     // A pretrigger is a share of the sweep before a trigger: it needs one.
     Status Check() const;
 };
@@ -91,7 +91,7 @@ struct RecordSetup {
 // measurement so far is its download after each sweep, and the page stays afterwards
 // until interrupted.
 int RecordSweeps(RecordSetup& setup, Sweep& recorder, int sweeps, MeasurementOutput& output,
-                 std::function<MeasurementRow(int index)> row, int maxSeconds = 0,
+                 std::function<MeasurementRow(int index)> row, double maxSeconds = 0,
                  std::function<void(int index)> alsoKept = {});
 
 } // namespace kelvara::cli

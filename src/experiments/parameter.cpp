@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/ascii_words.h"
 #include "common/number_format.h"
 
 namespace kelvara::experiments {
@@ -21,20 +22,6 @@ constexpr Prefix kPrefixes[] = {{'p', 1e-12}, {'n', 1e-9}, {'u', 1e-6}, {'\xB5',
 constexpr Prefix kShownPrefixes[] = {{'p', 1e-12}, {'n', 1e-9}, {'\xB5', 1e-6}, {'m', 1e-3},
                                      {' ', 1},     {'k', 1e3},  {'M', 1e6},     {'G', 1e9}};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 // Up to six significant digits, no trailing zeros, the decimal comma.
 std::string Plain(double v) {
@@ -125,16 +112,16 @@ std::string RangeText(const Parameter& p) {
 }
 
 std::optional<double> ParseValue(const Parameter& p, std::string_view text) {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     if (!p.choices.empty()) {
         for (size_t i = 0; i < p.choices.size(); ++i)
-            if (SameWord(text, p.choices[i])) return static_cast<double>(i);
+            if (SameAsciiWord(text, p.choices[i])) return static_cast<double>(i);
         return std::nullopt;
     }
     std::string_view rest;
     const auto number = LeadingNumber(text, rest);
     if (!number) return std::nullopt;
-    rest = Trimmed(rest);
+    rest = TrimBlanks(rest);
     const std::string_view unit = p.unit ? p.unit : "";
     double value = *number;
     if (!rest.empty() && !unit.empty() && rest != unit) {
@@ -153,7 +140,7 @@ std::optional<double> ParseValue(const Parameter& p, std::string_view text) {
 
 std::string RefusalOf(const Parameter& p, std::string_view text) {
     const auto value = ParseValue(p, text);
-    const std::string head = std::string(p.key) + "=" + std::string(Trimmed(text)) + ": ";
+    const std::string head = std::string(p.key) + "=" + std::string(TrimBlanks(text)) + ": ";
     if (!value) {
         if (!p.choices.empty()) return head + "erlaubt sind " + RangeText(p);
         return head + "keine Zahl; erlaubt sind " + RangeText(p);

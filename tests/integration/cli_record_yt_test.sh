@@ -46,6 +46,13 @@ check_sweep "$out/cfirst.txt" 2 || fail "first sweep of continuous recording"
 if [ -n "$locales" ] && [ -d "$locales/de_DE.UTF-8" ]; then
     LOCPATH=$locales LC_ALL=de_DE.UTF-8 "$cli" record yt --simulation --time-base 0 >"$out/de.txt"
     grep -qE '^0,00	[0-9]+,[0-9][0-9]	[0-9]+,[0-9][0-9]$' "$out/de.txt" || fail "German numbers: $(head -1 "$out/de.txt")"
+    # A limit with a decimal comma, as a German user writes it, for a trigger that never comes.
+    code=0
+    LOCPATH=$locales LC_ALL=de_DE.UTF-8 "$cli" record yt --simulation --trigger 'A>4,99' --max-seconds 0,3 \
+        >/dev/null 2>"$out/limit.err" || code=$?
+    [ "$code" -eq 3 ] || fail "--max-seconds 0,3 exited $code"
+    grep -qx 'kelvara-cli record: nach 0,3 s abgebrochen, keine Auslösung' "$out/limit.err" ||
+        fail "--max-seconds 0,3: $(cat "$out/limit.err")"
 fi
 
 "$cli" record yt --help | grep -q -- '--time-base' || fail "--help"

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     kelvara::gui::TForm1 form(clock, *args);
     form.SetSearchAfterFirstFrame(true);
     if (*experiment) form.StartWithExperiment(**experiment);
-    form.windowZoom().Apply(kelvara::gui::WindowZoom::Remembered());
+    form.windowZoom().ApplyRemembered();
     form.show();
     kelvara::gui::ApplyMeasurementHooks(form);
     return QApplication::exec();

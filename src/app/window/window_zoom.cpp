@@ -7,10 +7,13 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
+#include <QMainWindow>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 // Qt offers no public way to change the scale of a screen while windows are open; the
@@ -88,6 +91,9 @@ QSettings UserSettings() { return QSettings(QSettings::IniFormat, QSettings::Use
 
 constexpr char zoomKey[] = "Zoom";
 
+// Long enough to be read from the back of the classroom.
+constexpr int skippedShownMs = 4000;
+
 } // namespace
 
 int WindowZoom::Step(int percent, int direction) {
@@ -138,7 +144,35 @@ void WindowZoom::Choose(int to) {
     Remember(percent);
 }
 
-void WindowZoom::ZoomIn() { Choose(Step(percent, +1)); }
+bool WindowZoom::Fits(int to) const {
+    QScreen* screen = window.screen();
+    if (!screen || !screen->handle()) return true;
+    const QRect area = screen->handle()->availableGeometry();
+    const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    const QSize outer = window.size().grownBy(frame);
+    // Logical pixels stay as they are; the screen's factor holds the present zoom.
+    const qreal scale = QHighDpiScaling::factor(screen) * to / percent;
+    return std::ceil(outer.width() * scale) <= area.width() && std::ceil(outer.height() * scale) <= area.height();
+}
+
+int WindowZoom::Fitting(int to) const {
+    int best = Steps.front();
+    for (int step : Steps)
+        if (step <= to && Fits(step)) best = step;
+    return best;
+}
+
+void WindowZoom::ApplyRemembered() { Apply(Fitting(WindowZoom::Remembered())); }
+
+void WindowZoom::ZoomIn() {
+    const int next = Step(percent, +1);
+    if (next != percent && !Fits(next)) {
+        if (auto* main = qobject_cast<QMainWindow*>(&window))
+            main->statusBar()->showMessage(QString("Zoom %1 % passt nicht auf diesen Bildschirm").arg(next), skippedShownMs);
+        return;
+    }
+    Choose(next);
+}
 void WindowZoom::ZoomOut() { Choose(Step(percent, -1)); }
 void WindowZoom::ZoomReset() { Choose(100); }
 

@@ -29,7 +29,15 @@ public:
     // size; a percent that is not a step counts as 100.
     void Apply(int percent);
 
-    // What the user chose: applied and remembered.
+    // Whether the window at a zoom fits the free area of the screen it is on.
+    bool Fits(int percent) const;
+    // The largest step up to percent whose window fits its screen; 100 at least.
+    int Fitting(int percent) const;
+    // The remembered zoom, lowered to what fits this screen; what is remembered stays.
+    void ApplyRemembered();
+
+    // What the user chose: applied and remembered. A larger step that would not fit the
+    // screen is not taken, and the status line says so.
     void ZoomIn();
     void ZoomOut();
     void ZoomReset();
