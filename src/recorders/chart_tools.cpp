@@ -235,6 +235,16 @@ void DrawTimeMark(TDiagram& diagram, double seconds, TColor color) {
     c->Line(x, diagram.PlotTop, x, diagram.PlotTop + diagram.PlotHeight);
 }
 
+void DrawPointMark(TDiagram& diagram, double x, double y, TColor color) {
+    Surface* c = diagram.GetCanvas();
+    if (!c) return;
+    constexpr int s = 6;
+    const int px = diagram.DataToPixelX(x), py = diagram.DataToPixelY(y);
+    c->SetPenColor(color);
+    c->Line(px - s, py - s, px + s, py + s);
+    c->Line(px - s, py + s, px + s, py - s);
+}
+
 void DrawPlotStatus(TDiagram& diagram, const std::string& text) {
     Surface* c = diagram.GetCanvas();
     if (!c) return;

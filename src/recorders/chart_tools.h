@@ -184,5 +184,7 @@ void DrawTimeCursors(TDiagram& diagram, const TimeCursors& cursors, TColor color
 void DrawPlotStatus(TDiagram& diagram, const std::string& text);
 // A vertical line across the plot at this time (seconds), where it is in view.
 void DrawTimeMark(TDiagram& diagram, double seconds, TColor color);
+// The point where an X-Y recording lost its box: a cross, apart from the readout's square.
+void DrawPointMark(TDiagram& diagram, double x, double y, TColor color);
 
 } // namespace kelvara

@@ -191,7 +191,17 @@ Measurement TakeMeasurement(const YtRecorder& r, const VoltageScale& scale) {
 }
 
 Measurement TakeMeasurement(const XyRecorder& r, const VoltageScale& scale) {
-    return OneBlock(r, r.XyCount, [&](int i) { return RowOf(r, scale, i); });
+    Measurement m = OneBlock(r, r.XyCount, [&](int i) { return RowOf(r, scale, i); });
+    if (r.LostAt < 0 || r.LostAt >= r.XyCount) return m;
+    // The simulation's points after a lost box go into a block of their own.
+    auto& rows = m.Blocks[0].Rows;
+    MeasurementBlock simulated;
+    simulated.Hardware = LossHardware(r.LossNote());
+    simulated.Rows.assign(rows.begin() + r.LostAt, rows.end());
+    rows.erase(rows.begin() + r.LostAt, rows.end());
+    if (rows.empty()) m.Blocks.clear();
+    m.Blocks.push_back(std::move(simulated));
+    return m;
 }
 
 Measurement TakeMeasurement(const BitRecorder& r) {
@@ -232,6 +242,7 @@ void ShowMeasurement(const Measurement& m, XyRecorder& r, const VoltageScale& sc
     const int n = std::min(static_cast<int>(rows.size()), XyRecorder::XyCountLimit - 1);
     for (int i = 0; i < n; ++i) r.XyPoints[static_cast<size_t>(i)] = XyPointOf(rows[static_cast<size_t>(i)], scale);
     r.XyCount = n;
+    r.LostAt = lost >= 0 && lost < n ? lost : -1;
     TakeReferences(m, r.Refs, [&](const MeasurementRow& row) { return XyPointOf(row, scale); });
     r.xytimeChange(m.Header.SpeedEntry);
     r.Chart().Invalidate();

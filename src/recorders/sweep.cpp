@@ -30,6 +30,12 @@ void Sweep::StepCursor(int samples) {
 
 bool Sweep::Running() const { return armed || timer.Enabled(); }
 
+void Sweep::MarkBoxLost() {
+    if (armed || !timer.Enabled() || Lost.sample >= 0) return;
+    Lost = {Count, Count > 0 ? SweepClock(true) : 0};
+    diagram.Invalidate();
+}
+
 void Sweep::PaintTools() {
     std::vector<std::string> readout;
     std::vector<int> cursorX;

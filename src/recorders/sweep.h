@@ -76,6 +76,9 @@ public:
     static constexpr uint32_t ReadoutRefreshMs = 50;
     // Moves the cursor last touched by this many sample intervals.
     void StepCursor(int samples);
+    // The box went while this recorder sampled and another poller saw it first: what
+    // comes from now on is the simulation's, as if this recorder had seen the loss.
+    void MarkBoxLost();
     bool Running() const;
 
     // --- calls out ---

@@ -43,12 +43,10 @@ void XyRecorder::SetGauge(int max, int progress) {
 
 void XyRecorder::xytimerTimer() {
     const int a = ReadAnalogInput(1);
-    if (a < 0) {
-        if (NoHardClick) NoHardClick();
-        return;
-    }
-    const int b = ReadAnalogInput(2);
+    const int b = a < 0 ? -1 : ReadAnalogInput(2);
     if (b < 0) {
+        // What comes after is the simulation's: the recording says where the box ended.
+        MarkBoxLost();
         if (NoHardClick) NoHardClick();
         return;
     }
@@ -97,6 +95,7 @@ void XyRecorder::xytimeChange(int entry) {
 
 void XyRecorder::xyswitchOn() {
     XyCount = 0;
+    LostAt = -1;
     PointIndex = -1;
     View.Reset();
     diagram.Invalidate();
@@ -115,14 +114,23 @@ void XyRecorder::xydiagramPainted() {
         diagram.SetColorLine(XyPenColor);
         diagram.DrawLine(p.A / cpv, p.B / cpv, q.A / cpv, q.B / cpv);
     }
-    if (PointReadout) {
-        if (PointIndex >= 0 && PointIndex < XyCount) {
+    const std::string loss = LossNote();
+    if (LostAt > 0 && LostAt <= XyCount) {
+        const XyPoint& last = XyPoints[static_cast<size_t>(LostAt - 1)];
+        DrawPointMark(diagram, last.A / cpv, last.B / cpv, diagram.ColorText());
+    }
+    if (PointReadout || !loss.empty()) {
+        if (PointReadout && PointIndex >= 0 && PointIndex < XyCount) {
             const XyPoint& p = XyPoints[static_cast<size_t>(PointIndex)];
             DrawReadMark(diagram, p.A / cpv, p.B / cpv);
         }
-        std::vector<std::string> lines = PointReadoutLines(ReadoutNumbers);
-        if (MoreReadout)
-            for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
+        std::vector<std::string> lines;
+        if (PointReadout) {
+            lines = PointReadoutLines(ReadoutNumbers);
+            if (MoreReadout)
+                for (std::string& l : MoreReadout()) lines.push_back(std::move(l));
+        }
+        if (!loss.empty()) lines.push_back(loss);
         DrawReadout(diagram, lines, Readout,
                     [this, cpv](const std::function<void(double, double)>& f) {
                         for (int i = 0; i < XyCount; ++i)
@@ -131,6 +139,17 @@ void XyRecorder::xydiagramPainted() {
     }
     // The painting wiped the cursor: the next tick must not erase it again.
     XyLastA = -1.0;
+}
+
+void XyRecorder::MarkBoxLost() {
+    if (!xyswitch.StateOn() || LostAt >= 0) return;
+    LostAt = XyCount;
+    diagram.Invalidate();
+}
+
+std::string XyRecorder::LossNote() const {
+    if (LostAt < 0) return {};
+    return "Box verloren nach " + std::to_string(LostAt) + (LostAt == 1 ? " Punkt" : " Punkten");
 }
 
 void XyRecorder::KeepReference() {

@@ -49,6 +49,12 @@ public:
     // --- state ---
     std::vector<XyPoint> XyPoints; // XyBufferPoints slots, zero-filled at creation
     int XyCount = 0;
+    // The points the box gave before it was lost during this recording; -1: not lost.
+    int LostAt = -1;
+    // "Box verloren nach N Punkten" once the box was lost, else empty.
+    std::string LossNote() const;
+    // The box went during a recording (seen here or by another poller).
+    void MarkBoxLost();
     TColor XyPenColor = clYellow;
     double XyLastA = -1.0, XyLastB = -1.0;
 

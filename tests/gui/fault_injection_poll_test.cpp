@@ -178,10 +178,40 @@ private slots:
             QCOMPARE(w.form.station().device().HardwareKind, int32_t(hkNone));
             QCOMPARE(int(rec.XyPoints[0].A), 40);
             QCOMPARE(int(rec.XyPoints[0].B), 90);
+            // Where the box's points end is kept for the chart and the file.
+            QVERIFY(rec.LostAt >= 1);
             QVERIFY(page->xytimer->isActive());
             page->xyswitch->setStateOn(false);
             QVERIFY(w.box.Command("plug", "ready " + w.box.Link()));
         }
+    }
+
+    // The input/output poll or another recorder may see the loss first: every recording
+    // marks where its box's samples end all the same.
+    void aLossSeenByAnotherPollerMarksEveryRecording() {
+        Window w("sios", hkSios, kSerialTemplate19200);
+        QVERIFY(w.box.Started());
+        QVERIFY(w.exposed);
+        QVERIFY(w.box.Command("analog 1 40"));
+        QVERIFY(w.Attach());
+        w.form.PageControl1->setCurrentIndex(2);
+        YtPage* ytPage = w.form.ytPage();
+        XyPage* xyPage = w.form.xyPage();
+        ytPage->Timeyt->setCurrentIndex(4); // 20 s
+        ytPage->ytswitch->setStateOn(true);
+        xyPage->xytimer->start();
+        xyPage->xyswitch->setStateOn(true);
+        YtRecorder& yt = ytPage->recorder();
+        XyRecorder& xy = xyPage->recorder();
+        QTRY_VERIFY_WITH_TIMEOUT(yt.YtCount >= 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(xy.XyCount >= 1, 3000);
+        const int samples = yt.YtCount, points = xy.XyCount;
+        w.form.station().NoHardClick();
+        QCOMPARE(w.form.StatusLine(), kSimulation);
+        QCOMPARE(yt.Lost.sample, samples);
+        QCOMPARE(xy.LostAt, points);
+        ytPage->ytswitch->setStateOn(false);
+        xyPage->xyswitch->setStateOn(false);
     }
 
     void unpluggedDuringAProgramRun() {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hardware/device.h"
@@ -10,6 +12,8 @@
 #include "doubles/recorder_parts.h"
 #include "doubles/recording_surface.h"
 #include "recorders/diagram.h"
+#include "recorders/measurement_file.h"
+#include "recorders/recorder_measurement.h"
 #include "recorders/recorder_switch.h"
 #include "recorders/recorder_timer.h"
 #include "recorders/voltage_scale.h"
@@ -312,4 +316,71 @@ TEST_F(XyRecorderFixture, ThePanelsWriteTheVoltagesWithTheSeparatorGiven) {
     german.xytimerTimer();
     EXPECT_EQ(german.StatusText[0], "2,35");
     EXPECT_EQ(german.StatusText[1], "0,98");
+}
+
+// The box is lost after three points, seen by this recorder's own reading or first by
+// another poller: the last point of the box is marked with a cross, the readout says
+// after how many points, and the measurement keeps the simulation's points in a block
+// of their own, which opens again with the same mark.
+TEST_F(XyRecorderFixture, ALostBoxIsMarkedAtItsLastPointAndKeptApartInTheMeasurement) {
+    for (const bool seenHere : {true, false}) {
+        SCOPED_TRACE(seenHere ? "seen by its own reading" : "seen by another poller");
+        Start();
+        Tick(51, 51);
+        Tick(102, 51);
+        Tick(102, 153);
+        ASSERT_EQ(rec.XyCount, 3);
+        EXPECT_EQ(rec.LostAt, -1);
+        if (seenHere) {
+            rec.ReadAnalogInput = [](int) { return -1; };
+            rec.xytimerTimer();
+            rec.ReadAnalogInput = [this](int ch) { return ch == 1 ? a : ch == 2 ? b : 0; };
+        } else {
+            rec.MarkBoxLost();
+        }
+        Tick(200, 10);
+        Tick(10, 200);
+        ASSERT_EQ(rec.XyCount, 5);
+        EXPECT_EQ(rec.LostAt, 3);
+        EXPECT_EQ(rec.LossNote(), "Box verloren nach 3 Punkten");
+
+        const auto marked = [&] {
+            surface.Clear();
+            diagram.Paint();
+            const int x = diagram.DataToPixelX(2.0), y = diagram.DataToPixelY(3.0);
+            int cross = 0;
+            for (const auto& c : surface.Of(Op::Line))
+                cross += (c.x1 == x - 6 && c.y1 == y - 6 && c.x2 == x + 6 && c.y2 == y + 6) ||
+                         (c.x1 == x - 6 && c.y1 == y + 6 && c.x2 == x + 6 && c.y2 == y - 6);
+            const auto texts = surface.Texts();
+            return std::pair(cross, std::count(texts.begin(), texts.end(), "Box verloren nach 3 Punkten"));
+        };
+        EXPECT_EQ(marked(), std::pair(2, std::ptrdiff_t(1)));
+
+        const Measurement m = TakeMeasurement(rec, scale);
+        ASSERT_EQ(m.Blocks.size(), 2u);
+        EXPECT_EQ(m.Blocks[0].Rows.size(), 3u);
+        EXPECT_EQ(m.Blocks[0].Hardware, "");
+        EXPECT_EQ(m.Blocks[1].Rows.size(), 2u);
+        EXPECT_EQ(m.Blocks[1].Hardware, "Keine, Simulation (Box verloren nach 3 Punkten)");
+
+        const Result<Measurement> back = ReadMeasurement(MeasurementText(m, '.'));
+        ASSERT_TRUE(back.ok()) << back.message();
+        xyswitch.SetStateOn(false);
+        ShowMeasurement(*back, rec, scale);
+        EXPECT_EQ(rec.XyCount, 5);
+        EXPECT_EQ(rec.LostAt, 3);
+        EXPECT_EQ(marked().second, 1);
+
+        // Not recording, a lost box marks nothing; a new recording starts unmarked.
+        rec.MarkBoxLost();
+        EXPECT_EQ(rec.LostAt, 3);
+        Start();
+        EXPECT_EQ(rec.LostAt, -1);
+        rec.ReadAnalogInput = [this](int ch) { return ch == 1 ? a : ch == 2 ? b : 0; };
+        xyswitch.SetStateOn(false);
+        rec.MarkBoxLost();
+        EXPECT_EQ(rec.LostAt, -1);
+        XyRecorder::ApplyLayout(diagram);
+    }
 }

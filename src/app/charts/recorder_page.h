@@ -41,6 +41,8 @@ public:
     virtual void ShowMeasurement(const Measurement& m) = 0;
     // A recorder that sweeps (and goes on with Dauer), or none.
     virtual Sweep* SweepOf() { return nullptr; }
+    // The box went (whichever poller saw it): a recording marks where its samples end.
+    virtual void MarkBoxLost() = 0;
 };
 
 } // namespace kelvara::gui

@@ -24,6 +24,9 @@ template <class Recorder>
 class RecorderPageOf : public QWidget, public RecorderPage {
 public:
     Recorder& recorder() { return *rec; }
+    void MarkBoxLost() override {
+        if (rec) rec->MarkBoxLost();
+    }
 
     QWidget* Page() override { return this; }
     DiagramWidget* Chart() const override { return chart; }

@@ -102,7 +102,10 @@ TForm1::TForm1(Clock& clock, QStringList arguments, QWidget* parent)
     io->AddPolledSwitches(starts);
     connect(io, &IoPage::HardFindClicked, this, &TForm1::HardFindClick);
     // With an experiment the line names it: it is what answers now.
-    connect(&st, &Station::hardwareLost, this, [this] { SetStatusLine(FromCp1252(HardwareStatusText(st.device()))); });
+    connect(&st, &Station::hardwareLost, this, [this] {
+        for (RecorderPage* page : recorderPages) page->MarkBoxLost();
+        SetStatusLine(FromCp1252(HardwareStatusText(st.device())));
+    });
     connect(&st, &Station::searchFinished, this, &TForm1::ShowFoundHardware);
     connect(&st, &Station::usbChoiceFinished, this, [this](int number, bool chosen) {
         if (chosen) EndExperimentForBox();
