@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "cli/option_parser.h"
 #include "cli/platform_help.h"
@@ -40,7 +41,8 @@ void Usage(std::FILE* out) {
         "Eine gefundene serielle Box bekommt alle Ausgänge aus (0) gesendet; am USB\n"
         "bleiben die Ausgänge, wie sie sind.\n"
         "\n"
-        "Rückgabewert: 0 erledigt, 2 falscher Aufruf.\n",
+        "Rückgabewert: 0 erledigt, 2 falscher Aufruf, 4 die Statuszeile ist nicht\n"
+        "vollständig geschrieben (der Grund steht auf stderr).\n",
         out);
 }
 
@@ -67,7 +69,9 @@ int DetectCommand(int argc, char** argv) {
     const int32_t kind = DetectHardware(device);
     const std::string line = HardwareStatusText(kind, device.ActiveComPort(), UsbDeviceNumberText(device));
     if (!device.UsbSearchNotice.empty()) std::fprintf(stderr, "%s\n", Cp1252ToUtf8(device.UsbSearchNotice).c_str());
-    std::printf("%s\n", Cp1252ToUtf8(line).c_str());
+    WriteStandardLine(Cp1252ToUtf8(line));
+    if (!StandardOutput().Close())
+        return ReportIncomplete(arguments.name.c_str(), "Ausgabe nicht vollständig geschrieben", StandardOutput(), "");
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "cli/option_parser.h"
 #include "cli/platform_help.h"
@@ -28,7 +29,9 @@ void Usage(std::FILE* out) {
         "\n",
         out);
     std::fputs(PortsWhere(kOnWindows), out);
-    std::fputs("\nRückgabewert: 0 erledigt, 2 falscher Aufruf.\n", out);
+    std::fputs("\nRückgabewert: 0 erledigt, 2 falscher Aufruf, 4 die Zeilen sind nicht vollständig\n"
+               "geschrieben (der Grund steht auf stderr).\n",
+               out);
 }
 
 } // namespace
@@ -44,11 +47,14 @@ int PortsCommand(int argc, char** argv) {
     };
     if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
     for (const auto& e : ComPortMap()) {
-        const char* path = e.devicePath.empty() ? "-" : e.devicePath.c_str();
+        std::string path = e.devicePath.empty() ? "-" : e.devicePath;
+        if (path.size() < 24) path.resize(24, ' ');
         const std::string usb = e.present ? UsbSerialDescription(e.devicePath) : std::string();
-        std::printf("%s  %-24s  %s%s\n", e.name.c_str(), path, e.present ? "vorhanden" : "nicht vorhanden",
-                    usb.empty() ? "" : ("  " + usb).c_str());
+        const std::string text = e.name + "  " + path + "  " + (e.present ? "vorhanden" : "nicht vorhanden");
+        if (!WriteStandardLine(usb.empty() ? text : text + "  " + usb)) break;
     }
+    if (!StandardOutput().Close())
+        return ReportIncomplete(line.name.c_str(), "Ausgabe nicht vollständig geschrieben", StandardOutput(), "");
     return 0;
 }
 

@@ -96,6 +96,22 @@ check "record bit over the size limit" $de 4 "$incomplete: Datei zu groß, nach 
     sh -c 'ulimit -f 1; exec "$@" >/dev/null' - "$cli" record bit --simulation --time-base 0 --sweeps 0 \
     --output "$work/limit-bit.csv"
 
+# The short answers of ports and detect, with no box anywhere, so that detect finds none.
+nobox=(env KELVARA_COM1= KELVARA_COM2= KELVARA_COM3= KELVARA_COM4= KELVARA_USB_DIR="$work/no-usb")
+check "ports into /dev/full" $de 4 \
+    "kelvara-cli ports: Ausgabe nicht vollständig geschrieben: Kein Platz auf dem Gerät, nach Zeile 0 der Standardausgabe" \
+    "" "" sh -c '"$@" >/dev/full' - "${nobox[@]}" "$cli" ports
+check "detect into /dev/full" C 4 \
+    "kelvara-cli detect: Ausgabe nicht vollständig geschrieben: No space left on device, nach Zeile 0 der Standardausgabe" \
+    "" "" sh -c '"$@" >/dev/full' - "${nobox[@]}" "$cli" detect
+# Too short to reach a size limit; a closed standard output fails them as surely.
+check "ports with standard output closed" C 4 \
+    "kelvara-cli ports: Ausgabe nicht vollständig geschrieben: Bad file descriptor, nach Zeile 0 der Standardausgabe" \
+    "" "" sh -c '"$@" >&-' - "${nobox[@]}" "$cli" ports
+check "detect with standard output closed" $de 4 \
+    "kelvara-cli detect: Ausgabe nicht vollständig geschrieben: Ungültiger Dateideskriptor, nach Zeile 0 der Standardausgabe" \
+    "" "" sh -c '"$@" >&-' - "${nobox[@]}" "$cli" detect
+
 # A name that reaches a terminal shows its control characters instead of obeying them.
 check "an --output name with an escape in it" $de 2 \
     "kelvara-cli record: die Datei \"$work/nix/a^[[31m.csv\" kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden" \
