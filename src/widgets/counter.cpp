@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <array>
+#include <cmath>
 
 namespace kelvara::gui {
 
@@ -86,18 +87,54 @@ int TCounter::Segments(QChar c) {
     return 0;
 }
 
+// The place of digit i, in the widget's coordinates.
+QRectF TCounter::Cell(int i) const {
+    const double cellW = static_cast<double>(width()) / digits;
+    return QRectF(i * cellW + 2, 2, cellW - 4, height() - 4);
+}
+
+// A place's antialiased segments are costly, and the poll repaints the counter with every
+// new input byte: each place keeps its drawing per pattern of lit segments, made on black
+// at the same offset to the pixel grid, so that copying it gives the very same pixels.
+const QImage& TCounter::CellImage(int i, int lit) {
+    const qreal dpr = devicePixelRatioF();
+    if (cellCacheSize != size() || cellCacheDpr != dpr || cellCacheDigits != digits) {
+        cellImages.clear();
+        cellCacheSize = size();
+        cellCacheDpr = dpr;
+        cellCacheDigits = digits;
+    }
+    QImage& image = cellImages[(i << 7) | lit];
+    if (image.isNull()) {
+        const QRect box = Cell(i).toAlignedRect();
+        image = QImage(box.size() * static_cast<int>(dpr), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.translate(-box.topLeft());
+        Digit(p, Cell(i), lit);
+    }
+    return image;
+}
+
 void TCounter::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    const double cellW = static_cast<double>(width()) / digits;
     // The rightmost characters of the text fill the places from the right.
     const QString shown = text.right(digits);
     const int first = digits - static_cast<int>(shown.size());
+    // Only on whole device pixels does a copied drawing match one made in place.
+    const bool copy = devicePixelRatioF() == std::floor(devicePixelRatioF());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
     for (int i = 0; i < digits; ++i) {
         const int lit = i >= first ? Segments(shown[i - first]) : 0;
-        Digit(p, QRectF(i * cellW + 2, 2, cellW - 4, height() - 4), lit);
+        if (copy)
+            p.drawImage(Cell(i).toAlignedRect().topLeft(), CellImage(i, lit));
+        else
+            Digit(p, Cell(i), lit);
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -31,8 +33,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF Cell(int i) const;
+    const QImage& CellImage(int i, int lit);
+
     QString text = "0";
     int digits = 3;
+    QHash<int, QImage> cellImages; // by place << 7 | lit segments
+    QSize cellCacheSize;
+    qreal cellCacheDpr = 0;
+    int cellCacheDigits = 0;
 };
 
 } // namespace kelvara::gui

@@ -52,6 +52,43 @@ private slots:
         QCOMPARE(litIn(hundred, 18, 36), litIn(hundred, 36, 54));
         QCOMPARE(counter.Value(), QString("100"));
     }
+
+    // Every shown value is painted from drawings kept per place: one that showed other
+    // values first, or another size, must show exactly what a fresh counter shows.
+    void aValueLooksTheSameWhateverWasShownBefore_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("three places") << QSize(54, 24) << 3 << "170";
+        QTest::newRow("uneven places") << QSize(61, 27) << 3 << "85";
+        QTest::newRow("minus") << QSize(70, 30) << 4 << "-12";
+        QTest::newRow("blank") << QSize(54, 24) << 3 << "";
+    }
+    void aValueLooksTheSameWhateverWasShownBefore() {
+        QFETCH(QSize, size);
+        QFETCH(int, digits);
+        QFETCH(QString, value);
+        TCounter fresh;
+        fresh.setNumDigits(digits);
+        fresh.resize(size);
+        fresh.setValue(value);
+        const QImage expected = fresh.grab().toImage();
+
+        TCounter used;
+        used.setNumDigits(digits);
+        used.resize(size.width() + 9, size.height() + 5);
+        used.setValue(value);
+        const QImage atOtherSize = used.grab().toImage();
+        used.resize(size);
+        for (const QString& before : QStringList{"888", "1", value + "0", "0"}) {
+            used.setValue(before);
+            const QImage shownBefore = used.grab().toImage();
+            QVERIFY(before == value || shownBefore != expected);
+        }
+        used.setValue(value);
+        QCOMPARE(used.grab().toImage(), expected);
+        QVERIFY(atOtherSize.size() != expected.size());
+    }
 };
 
 QTEST_MAIN(CounterTest)
