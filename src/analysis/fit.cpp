@@ -35,19 +35,9 @@ struct Solved {
 };
 
 Status SolveLinear(const FitRequest& r, const std::vector<bool>& fixed, std::vector<double> values, Solved& out) {
-    const auto columns = Columns(r.Model, r.X);
-    std::vector<double> rest = r.Y;
-    std::vector<std::vector<double>> freeColumns;
-    std::vector<size_t> freeIndex;
-    for (size_t j = 0; j < columns.size(); ++j) {
-        if (fixed[j]) {
-            for (size_t i = 0; i < rest.size(); ++i) rest[i] -= values[j] * columns[j][i];
-        } else {
-            freeColumns.push_back(columns[j]);
-            freeIndex.push_back(j);
-        }
-    }
-    const LinearSolution s = LinearLeastSquares(freeColumns, rest);
+    const FreeShare free = WithoutFixedColumns(Columns(r.Model, r.X), r.Y, fixed, values);
+    const std::vector<size_t>& freeIndex = free.Index;
+    const LinearSolution s = LinearLeastSquares(free.Columns, free.Rest);
     if (s.Singular)
         return Failed(FitErrorKind::Singular, "singuläre Matrix: die Messpunkte legen die Parameter nicht fest");
     out.variances.assign(values.size(), 0.0);

@@ -16,6 +16,16 @@ struct LinearSolution {
 };
 LinearSolution LinearLeastSquares(const std::vector<std::vector<double>>& columns, const std::vector<double>& y);
 
+// The columns left free and what of y they must explain once the fixed columns' share
+// (values[j]·column j where fixed[j]) is taken away; Index[k] is the parameter of Columns[k].
+struct FreeShare {
+    std::vector<std::vector<double>> Columns;
+    std::vector<size_t> Index;
+    std::vector<double> Rest;
+};
+FreeShare WithoutFixedColumns(const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
+                              const std::vector<bool>& fixed, const std::vector<double>& values);
+
 // A nonlinear model from a start, the fixed parameters held at their start value.
 // Values and variances in the model's parameter order (0 variance where fixed).
 struct NonlinearSolution {

@@ -49,4 +49,18 @@ LinearSolution LinearLeastSquares(const std::vector<std::vector<double>>& column
     return s;
 }
 
+FreeShare WithoutFixedColumns(const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
+                              const std::vector<bool>& fixed, const std::vector<double>& values) {
+    FreeShare share{{}, {}, y};
+    for (size_t j = 0; j < columns.size(); ++j) {
+        if (fixed[j]) {
+            for (size_t i = 0; i < share.Rest.size(); ++i) share.Rest[i] -= values[j] * columns[j][i];
+        } else {
+            share.Columns.push_back(columns[j]);
+            share.Index.push_back(j);
+        }
+    }
+    return share;
+}
+
 } // namespace kelvara

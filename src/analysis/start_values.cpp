@@ -5,6 +5,7 @@
 #include <numeric>
 #include <numbers>
 
+#include "analysis/least_squares.h"
 
 namespace kelvara {
 
@@ -79,21 +80,11 @@ Share QuickLeastSquares(const std::vector<std::vector<double>>& columns, const s
 // ones filled in, or unchanged where the columns do not determine them.
 std::vector<double> LinearShare(const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
                                 const std::vector<bool>& fixed, std::vector<double> values) {
-    std::vector<double> rest = y;
-    std::vector<std::vector<double>> freeColumns;
-    std::vector<size_t> freeIndex;
-    for (size_t j = 0; j < columns.size(); ++j) {
-        if (fixed[j]) {
-            for (size_t i = 0; i < rest.size(); ++i) rest[i] -= values[j] * columns[j][i];
-        } else {
-            freeColumns.push_back(columns[j]);
-            freeIndex.push_back(j);
-        }
-    }
-    if (freeColumns.empty()) return values;
-    const Share s = QuickLeastSquares(freeColumns, rest);
+    const FreeShare free = WithoutFixedColumns(columns, y, fixed, values);
+    if (free.Columns.empty()) return values;
+    const Share s = QuickLeastSquares(free.Columns, free.Rest);
     if (!s.Ok) return values;
-    for (size_t j = 0; j < freeIndex.size(); ++j) values[freeIndex[j]] = s.Coefficients[j];
+    for (size_t j = 0; j < free.Index.size(); ++j) values[free.Index[j]] = s.Coefficients[j];
     return values;
 }
 
