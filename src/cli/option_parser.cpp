@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kelvara::cli {
 
@@ -19,6 +20,17 @@ std::string Refusal(const CommandLine& line, const std::string& word) {
 }
 
 } // namespace
+
+CommandLine WithoutOptions(std::string name, void (*usage)(std::FILE* out)) {
+    return {
+        .name = std::move(name),
+        .usage = usage,
+        .options = {},
+        .operand = {},
+        .refuse = [](const std::string& word) { return "unerwartetes Argument \"" + word + "\": erlaubt ist nur --help"; },
+        .finish = {},
+    };
+}
 
 int ParseCommandLine(const CommandLine& line, int argc, char** argv, std::FILE* out, std::FILE* err) {
     const auto fail = [&](const std::string& why, bool withUsage) {

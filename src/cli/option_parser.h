@@ -42,6 +42,9 @@ struct CommandLine {
     std::function<Status()> finish;
 };
 
+// A command that takes nothing but --help.
+CommandLine WithoutOptions(std::string name, void (*usage)(std::FILE* out));
+
 // -1 when the command is to go ahead, else its exit code: 0 after the help, 2 after one
 // line "NAME: why" on err (followed by the usage unless an option's value was refused).
 int ParseCommandLine(const CommandLine& line, int argc, char** argv, std::FILE* out = stdout,

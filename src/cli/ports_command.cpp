@@ -37,14 +37,7 @@ void Usage(std::FILE* out) {
 } // namespace
 
 int PortsCommand(int argc, char** argv) {
-    const CommandLine line{
-        .name = "kelvara-cli ports",
-        .usage = Usage,
-        .options = {},
-        .operand = {},
-        .refuse = [](const std::string& word) { return "unerwartetes Argument \"" + word + "\": erlaubt ist nur --help"; },
-        .finish = {},
-    };
+    const CommandLine line = WithoutOptions("kelvara-cli ports", Usage);
     if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
     for (const auto& e : ComPortMap()) {
         std::string path = e.devicePath.empty() ? "-" : e.devicePath;

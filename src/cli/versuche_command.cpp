@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "cli/option_parser.h"
 #include "common/cp1252.h"
@@ -23,17 +24,12 @@ void Usage(std::FILE* out) {
 } // namespace
 
 int VersucheCommand(int argc, char** argv) {
-    const CommandLine line{
-        .name = "kelvara-cli versuche",
-        .usage = Usage,
-        .options = {},
-        .operand = {},
-        .refuse = [](const std::string& word) { return "unerwartetes Argument \"" + word + "\": erlaubt ist nur --help"; },
-        .finish = {},
-    };
+    const CommandLine line = WithoutOptions("kelvara-cli versuche", Usage);
     if (const int exit = ParseCommandLine(line, argc, argv); exit >= 0) return exit;
-    for (const std::string& l : experiments::ExperimentListing()) std::printf("%s\n", Cp1252ToUtf8(l).c_str());
-    std::fflush(stdout);
+    for (const std::string& l : experiments::ExperimentListing())
+        if (!WriteStandardLine(Cp1252ToUtf8(l))) break;
+    if (!StandardOutput().Close())
+        return ReportIncomplete(line.name.c_str(), "Ausgabe nicht vollständig geschrieben", StandardOutput(), "");
     return 0;
 }
 

@@ -112,6 +112,11 @@ check "detect with standard output closed" $de 4 \
     "kelvara-cli detect: Ausgabe nicht vollständig geschrieben: Ungültiger Dateideskriptor, nach Zeile 0 der Standardausgabe" \
     "" "" sh -c '"$@" >&-' - "${nobox[@]}" "$cli" detect
 
+# The listing of the experiments, as long as a page or two.
+check "versuche into /dev/full" $de 4 \
+    "kelvara-cli versuche: Ausgabe nicht vollständig geschrieben: Kein Platz auf dem Gerät, nach Zeile 0 der Standardausgabe" \
+    "" "" sh -c '"$@" >/dev/full' - "$cli" versuche
+
 # A name that reaches a terminal shows its control characters instead of obeying them.
 check "an --output name with an escape in it" $de 2 \
     "kelvara-cli record: die Datei \"$work/nix/a^[[31m.csv\" kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden" \
