@@ -34,10 +34,15 @@ std::string DecimalText(double value, int decimals) {
 std::string ClockText(double seconds, bool withSeconds) {
     const long long total = std::llround(std::fabs(seconds));
     const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
-    std::string text = (seconds < 0 && total != 0 ? "-" : "") + std::to_string(h) + ":";
-    const auto two = [](long long v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
-    text += two(m);
-    if (withSeconds) text += ":" + two(s);
+    std::string text = seconds < 0 && total != 0 ? "-" : "";
+    text += std::to_string(h);
+    const auto two = [&text](long long v) {
+        text += ':';
+        if (v < 10) text += '0';
+        text += std::to_string(v);
+    };
+    two(m);
+    if (withSeconds) two(s);
     return text;
 }
 
